@@ -129,6 +129,7 @@ bool DocumentCommands::OpenDocument(const std::string& path, bool fromRecentList
   gDocumentComment.clear();
   host_.ClosePhysicsCalculator();
   gDocumentModel.resultsStamp.clear();
+  gDocumentModel.unjudgedResults = false;
   const int versionCode = ReadVersionedFile(
       path, false, "ZEFA++ doesn't support old\nZEFA version (2&&3) files!\nSorry.. Try to use the ZEFA \"classic\" code",
       kNotOurFileCaption);
@@ -181,16 +182,24 @@ void DocumentCommands::CheckOpenedResults(int versionCode) {
 
 // The opened results hold when the stamp they carry is that of the settings,
 // attached files and program tables in force now; they then take the stamp of
-// the settings in force. Otherwise, and when they carry none, they go.
+// the settings in force. Otherwise they go. Results that carry no stamp of
+// this form go with a message naming the document, which stays unmodified.
 void DocumentCommands::JudgeOpenedResults() {
-  if (gLastResultIndex < 0) return;
   const std::string& kept = gDocumentModel.resultsStamp;
-  if (!kept.empty() && kept == DocumentResultsStamp()) {
+  if (gDocumentModel.unjudgedResults || (gLastResultIndex >= 0 && !IsResultsStampOfThisForm(kept))) {
+    const int modified = gDocumentModified;
+    if (gLastResultIndex >= 0) host_.ClearCalculations();
+    gDocumentModified = modified;
+    User().MessageBox(documentFile_ + "\n" + kUnstampedResultsDropped, kResultsDroppedCaption, mb::kIconInformation);
+    return;
+  }
+  if (gLastResultIndex < 0) return;
+  if (kept == DocumentResultsStamp()) {
     RestampResults();
     return;
   }
   host_.ClearCalculations();
-  User().SetStatusText(kept.empty() ? kUnstampedResultsDropped : kChangedResultsDropped);
+  User().SetStatusText(kChangedResultsDropped);
 }
 
 void DocumentCommands::CheckCompanionFile(const std::string& folder, std::string& name, bool isOptions) {

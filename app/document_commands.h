@@ -23,13 +23,16 @@ inline constexpr int kCmOpenSeparatorExample = 29916;
 // Documents written before this version code hold results that are calculated again.
 inline constexpr int kRepeatCalculationsBefore = 904000;
 
-// The status line when the results an opened document holds go: calculated
-// from other settings, files or tables than those in force, or saved without
-// the stamp of what they were calculated from.
+// The status line when the results an opened document holds go, calculated
+// from other settings, files or tables than those in force; the message under
+// the document's name when they go since they were saved without the stamp of
+// what they were calculated from, or with a stamp of an earlier form.
 inline constexpr const char* kChangedResultsDropped =
     "The document's results were calculated with other settings, files or tables: they were dropped.";
 inline constexpr const char* kUnstampedResultsDropped =
-    "The document's results do not say what they were calculated with: they were dropped.";
+    "The document's results do not say what they were calculated with (the document was saved without that "
+    "stamp, or by an earlier version): they were dropped. Calculate them again to see them.";
+inline constexpr const char* kResultsDroppedCaption = "Results dropped";
 
 // The separator example, relative to the program folder.
 inline constexpr const char* kSeparatorExampleDocument = "files/examples/R2700_example.zpp";

@@ -56,6 +56,7 @@ TMainWindow::TMainWindow(QWidget* parent) : ui::Window(parent) {
   // The chart is drawn anew after the outermost modal dialog: a dialog
   // within may have drawn it under settings the outer one put back.
   ui::WatchDialogs({[this] {
+    DeriveSettings();
     if (resultKeeper_.ModalDialogsClosed()) DropResults();
     RefreshIsoTable();
   }});

@@ -106,9 +106,15 @@ class TMainWindow : public ui::Window, public CalculationHost, public DocumentHo
   void RefreshSetupPanel();
   // Clears the results and checks the line after a change (kCmDropCalculations).
   void ClearCalculations() override;
-  // The same when a change asks for it: the results go only when the settings
-  // that enter the rates changed (ResultKeeper).
+  // The same when a change asks for it: the settings derived from others are
+  // made for those in force (DeriveSettings), then the results go only when
+  // the settings that enter the rates changed (ResultKeeper).
   void ClearChangedCalculations();
+  // The abrasion-fission regions made for another beam, energy or target are
+  // made for those in force before anything saves, stamps or calculates with
+  // them (regions set for the beam in force stay); the user is told when those
+  // of the mechanism shown changed. A derivation is not the user's change.
+  void DeriveSettings();
   // Command 18875 of the menu and the toolbar: asks once when there are results.
   void CmClearAllCalculations();
   void ResetCalculation() override;

@@ -16,6 +16,7 @@
 #include "beamline/calc_block.h"
 #include "beamline/line_calculations.h"
 #include "beamline/optics_recalculation.h"
+#include "deexcitation/af_fissile_region.h"
 #include "engine/result_registry.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/charge_state_setting.h"
@@ -34,7 +35,9 @@
 #include "platform/ui/scroller.h"
 #include "views/iso_table.h"
 #include "views/navigation_map.h"
+#include "views/dialog_flags.h"
 #include "views/optional_views.h"
+#include "views/setup_panel.h"
 
 namespace zefa {
 
@@ -131,8 +134,19 @@ void TMainWindow::ClearCalculations() {
 }
 
 void TMainWindow::ClearChangedCalculations() {
+  DeriveSettings();
   if (resultKeeper_.ClearWanted(ui::ModalDialogRunning())) DropResults();
   CheckChangedLine();
+}
+
+// Not while a modal dialog runs: the abrasion-fission dialog keeps regions of
+// its own, and the change is judged when the outermost dialog has closed.
+void TMainWindow::DeriveSettings() {
+  if (ui::ModalDialogRunning() || ui::gAbrasionFissionDlgOpen || ResultStampPinned() || gAfFissileRegion == nullptr)
+    return;
+  const int m = gSetupShownMechanism;
+  if (gAfFissileRegion->EnsureChangesRegions() && m >= kAbrasionFissionLow && m <= kAbrasionFissionHigh)
+    User().MessageBox(kRegionsRemadeText, kRegionsRemadeCaption, mb::kIconInformation);
 }
 
 void TMainWindow::DropResults() {

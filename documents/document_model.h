@@ -35,6 +35,9 @@ struct DocumentModel {
   // The stamp the calculations of the last document read carry; empty when
   // they carry none.
   std::string resultsStamp;
+  // The last document read holds results that cannot be judged: without a
+  // stamp, or with one of another form (IsResultsStampOfThisForm).
+  bool unjudgedResults = false;
 };
 
 inline DocumentModel gDocumentModel;

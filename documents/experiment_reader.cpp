@@ -50,6 +50,7 @@
 #include "documents/main_key_table.h"
 #include "documents/model_keys.h"
 #include "documents/new_document.h"
+#include "documents/result_stamp_text.h"
 #include "settings/point_count.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
@@ -373,11 +374,24 @@ std::string CalculationsStamp(const DocumentText& text) {
   return {};
 }
 
-// The document's calculations replace the registry's.
+// Whether the text's calculations hold a result line.
+bool HoldsResultLines(const DocumentText& text) {
+  const std::optional<SectionLinesSpan> span = text.Find("Calculations");
+  for (std::size_t i = span ? span->begin : 0; span && i < span->end; ++i) {
+    const std::optional<KeyLineParts> parts = SplitKeyLine(text.Line(i));
+    if (parts && !IsBannerLine(text.Line(i)) && StartsWithCount(parts->key)) return true;
+  }
+  return false;
+}
+
+// The document's calculations replace the registry's. Results whose stamp is
+// not of this program's form are dropped unjudged once opened: they are read
+// up to the first line that does not read, and that line refuses nothing.
 void ReadCalculations(const DocumentText& text, ReadingNotes& notes) {
   if (gDocumentModel.results) gDocumentModel.results->Clear();
-  ParseSections(CalculationsTable(), text, false, true, {}, &notes);
   gDocumentModel.resultsStamp = CalculationsStamp(text);
+  gDocumentModel.unjudgedResults = !IsResultsStampOfThisForm(gDocumentModel.resultsStamp) && HoldsResultLines(text);
+  ParseSections(CalculationsTable(), text, false, true, {}, &notes);
 }
 
 // The number of differential cross sections the text's section "cs_file" announces.
@@ -763,7 +777,9 @@ std::optional<std::string> CheckDocument(const DocumentText& text, bool configOn
   std::optional<std::string> fault = CheckBlockParts(text, BlockStructureOf(text), gStripperBlock, configOnly);
   gSettingNucleus = current;
   if (fault || configOnly) return fault;
-  if ((fault = ParseSections(CalculationsTable(), text, false, false).fault)) return fault;
+  if (IsResultsStampOfThisForm(CalculationsStamp(text)) &&
+      (fault = ParseSections(CalculationsTable(), text, false, false).fault))
+    return fault;
   return DifferentialSectionsFault(text, DifferentialCountOf(text));
 }
 

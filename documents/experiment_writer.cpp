@@ -83,10 +83,10 @@ void AppendSections(std::string& out, const KeyTable& table, bool configOnly, bo
 }
 
 // The stamp line of the results: the digest of what they were calculated
-// from, "none" when the settings or tables in force are no longer those.
+// from, a stale stamp when the settings or tables in force are no longer those.
 void AppendResultsStamp(std::string& out) {
   const bool hold = ResultsStamp() == CurrentResultStamp();
-  out += std::string(kResultsStampKey) + " = " + (hold ? DocumentResultsStamp() : std::string("none")) + "\n";
+  out += std::string(kResultsStampKey) + " = " + (hold ? DocumentResultsStamp() : StaleResultsStamp()) + "\n";
 }
 
 // One line per result: its setting text, then one value per calculation

@@ -21,6 +21,13 @@ namespace zefa {
 
 namespace {
 
+// The form of what the stamp holds, to be raised with every change of it. Form
+// 1, a bare digest, held the program settings that feed only the decay
+// calculators and the Isotopes window too.
+constexpr int kResultsStampForm = 2;
+
+std::string FormPrefix() { return Format("%d:", kResultsStampForm); }
+
 std::string UserCrossSectionsText() {
   const CSfile* u = gUserCrossSections;
   if (!u) return {};
@@ -108,7 +115,11 @@ std::string DocumentResultsStamp() {
   // The installation's tables, read at start-up: beta and alpha half-lives, fission barriers.
   for (const int table : {kBetaHalfLifeTable, kAlphaHalfLifeTable}) AddTableCells(digest, gHalfLifeTables[table].get());
   AddFissionBarriers(digest);
-  return digest.Hex();
+  return FormPrefix() + digest.Hex();
 }
+
+std::string StaleResultsStamp() { return FormPrefix() + "none"; }
+
+bool IsResultsStampOfThisForm(std::string_view stamp) { return stamp.starts_with(FormPrefix()); }
 
 }  // namespace zefa

@@ -4,6 +4,7 @@
 // from. Equal texts, equal rates.
 
 #include <string>
+#include <string_view>
 
 namespace zefa {
 
@@ -26,6 +27,14 @@ std::string ModelSettingsText(bool withBeamEnergy);
 // excesses, the nuclide states) and the installation's beta and alpha
 // half-life and fission-barrier tables by theirs, as a digest: what a
 // document keeps beside its results, equal in every process for equal inputs.
+// It begins with the number of its form ("2:"), which grows whenever what the
+// stamp holds changes.
 std::string DocumentResultsStamp();
+// What a document keeps beside results calculated with other settings than
+// those in force when it was saved: of this form, equal to no digest.
+std::string StaleResultsStamp();
+// Whether a document's stamp is of the form this program writes; one of
+// another form (or none) says nothing of the settings its results came from.
+bool IsResultsStampOfThisForm(std::string_view stamp);
 
 }  // namespace zefa

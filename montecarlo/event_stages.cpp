@@ -190,8 +190,8 @@ int MC_TransPlot::OpticalStage(BLOCK* block) {
   if (block->GetKind() == kRFseparBlock) DeflectInRfSeparator(static_cast<BLOCK_Kicker*>(block));
   if (block->GetKind() == kRFbuncherBlock) {
     auto* buncher = static_cast<BLOCK_Buncher*>(block);
-    SetEnergyAndSpeed(buncher->EnergyKick(nucleus_, energy, startOffset_ + entryTime_ + gTimeOffset));
-    time = buncher->ExitTime() - startOffset_ - gTimeOffset;
+    SetEnergyAndSpeed(buncher->EnergyKick(nucleus_, energy, startOffset_ + entryTime_));
+    time = buncher->ExitTime() - startOffset_;
   }
   if (gasFilled) {
     auto* separator = static_cast<BLOCK_GFS*>(block);
@@ -207,7 +207,7 @@ int MC_TransPlot::OpticalStage(BLOCK* block) {
 void MC_TransPlot::DeflectInRfSeparator(BLOCK_Kicker* kicker) {
   // The field's part alone: the block's optics have already carried the ray's own angle.
   const int plane = kicker->DeflectionPlane();
-  const double d = kicker->Deflection(nucleus_, energy, startOffset_ + entryTime_ + gTimeOffset, 0);
+  const double d = kicker->Deflection(nucleus_, energy, startOffset_ + entryTime_, 0);
   const double length = kicker->ElectrodeLength() > 0 ? kicker->ElectrodeLength() : 1;
   double phi = d > 0 ? 0 : M_PI;
   if (plane == 0) {

@@ -115,12 +115,14 @@ std::vector<SettingKey> SettingKeys() {
   return keys;
 }
 
+// The mass tables and the ionization energy, and the decay models the
+// working half-life asks: alpha decay and proton emission. The
+// spontaneous-fission model, the cluster settings, the half-life limits and
+// the Isotopes window's choices feed only the decay calculators and the
+// Isotopes window (whose changes to the nuclide states are stamped as such).
 bool EntersRates(const SettingKey& setting) {
-  static const std::string kSections[] = {"Mechanism", "ProtonDecay", "AlphaDecay", "SpontaneousFission",
-                                          "ClusterEmission"};
-  static const std::string kDisplayKeys[] = {"IncludeUnbound", "HalflifeThresholdUnbound", "HalflifeThresholdStable"};
-  if (std::ranges::find(kSections, setting.section) != std::end(kSections)) return true;
-  return setting.section == "Display" && std::ranges::find(kDisplayKeys, setting.key) != std::end(kDisplayKeys);
+  static const std::string kSections[] = {"Mechanism", "ProtonDecay", "AlphaDecay"};
+  return std::ranges::find(kSections, setting.section) != std::end(kSections);
 }
 
 }  // namespace

@@ -19,9 +19,8 @@ void ReadProgramIni(const std::function<void()>& afterReading = {});
 // The settings of the file that enter the rates, one "[section] key = value"
 // line each as the file writes them (equal texts, equal values): the
 // mass-excess and isomer database files and the ionization energy
-// ([Mechanism]), the decay models ([ProtonDecay], [AlphaDecay],
-// [SpontaneousFission], [ClusterEmission]) and the unbound and half-life
-// limits of the chart's nuclei.
+// ([Mechanism]) and the decay models of the working half-life
+// ([ProtonDecay], [AlphaDecay]).
 std::string RateProgramSettingsText();
 
 // Writes every setting, with [Version] first, into the work directory's

@@ -528,9 +528,7 @@ void TShowSetup::Upkeep() {
   if (IsAbrasionFission(m) && !ui::gAbrasionFissionDlgOpen && QApplication::activeModalWidget() == nullptr &&
       gAfFissileRegion != nullptr && gAfFissileRegion->EnsureChangesRegions()) {
     InvalidateRect(topBox_, true);
-    User().MessageBox(
-        "AF excitation energy regions have been changed due to modifications in the beam-target combination.",
-        "Check AF settings", mb::kIconInformation);
+    User().MessageBox(kRegionsRemadeText, kRegionsRemadeCaption, mb::kIconInformation);
   }
   if (gOptionsSaveCount > 2) {
     gOptionsSaveCount = 0;

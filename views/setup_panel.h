@@ -33,6 +33,12 @@ inline int gSetupPanelWidth = 280;
 inline int gSetupPanelHeight = 0;
 // While above 0 the panel neither paints nor advances the slideshow.
 inline int gSetupPaintLock = 0;
+
+// What the user is told when the abrasion-fission regions of the mechanism
+// shown were made again for another beam, energy or target.
+inline constexpr const char* kRegionsRemadeText =
+    "AF excitation energy regions have been changed due to modifications in the beam-target combination.";
+inline constexpr const char* kRegionsRemadeCaption = "Check AF settings";
 // Set while the mechanism dialog is open: the panel keeps the mechanism it showed last.
 inline bool gSetupMechanismFrozen = false;
 inline int gSetupShownMechanism = 0;

@@ -48,9 +48,11 @@
 #include "platform/ui/command_ids.h"
 #include "platform/ui/dialog.h"
 #include "settings/global_objects.h"
+#include "settings/program_ini.h"
 #include "settings/program_options.h"
 #include "testing/gui_harness.h"
 #include "testing/registry_entries.h"
+#include "tools/dialogs/decay_calculator_dialog.h"
 #include "tools/dialogs/radiation_calculator_dialog.h"
 #include "views/block_panel.h"
 #include "views/dialog_registry.h"
@@ -59,6 +61,11 @@ namespace zefa {
 namespace {
 
 using testing::ProgramTest;
+
+// Options > Isotopes, its unbound half-life limit and its "include unbound".
+constexpr int kCmIsotopesWindow = 18855;
+constexpr int kIsotopesUnboundLimitEdit = 2674;
+constexpr int kIsotopesIncludeUnboundBox = 2675;
 
 using testing_support::ClickControl;
 using testing_support::FindControl;
@@ -502,6 +509,48 @@ TEST_F(DialogsKeepResults, TheCalculationThresholdAcceptedInPreferences) {
 
 // Every registered dialog run by its id, closed each way; plots left out
 // (their runners calculate at length).
+// The spontaneous-fission and cluster calculators and the Isotopes window set
+// what feeds only those windows: accepted after a change that stays in force,
+// they keep the results.
+TEST_F(DialogsKeepResults, TheDecayCalculatorsAndTheIsotopesWindowAcceptedAfterAChange) {
+  ProgramOptions& o = *gOptions;
+  const ProgramOptions saved = o;
+  const auto registered = [this](int resource) {
+    return [this, resource] { ui::RunRegisteredDialog(resource, Window().window(), *gSelectedNucleus); };
+  };
+  const std::pair<std::function<void()>, std::function<void(QWidget&)>> changes[] = {
+      {registered(ui::kSpontaneousFissionDialog),
+       [&](QWidget& w) { ClickControl(w, ui::kModelRadioFirst + (o.SpontaneousFissionModel == 1 ? 2 : 1)); }},
+      {registered(ui::kClusterRadioactivityDialog),
+       [&](QWidget& w) {
+         ClickControl(w, ui::kWidthCodeFirst + 1 - o.ClusterEmissionCode);
+         TypeInto(w, ui::kRadiusEdit, "1.2");
+       }},
+      {[this] { Run(kCmIsotopesWindow); },
+       [](QWidget& w) {
+         TypeInto(w, kIsotopesUnboundLimitEdit, "1e-6");
+         ClickControl(w, kIsotopesIncludeUnboundBox);
+       }},
+  };
+  for (const auto& [open, change] : changes) {
+    const std::vector<std::string> before = RegistryEntries();
+    const std::string settings = RateProgramSettingsText();
+    EXPECT_TRUE(Walk(open, [&](QWidget& w) {
+      change(w);
+      CloseWindowAs(w, CloseWay::kOk);
+    }));
+    Settle();
+    EXPECT_EQ(InAnyOrder(RegistryEntries()), InAnyOrder(before));
+    EXPECT_EQ(RateProgramSettingsText(), settings);
+  }
+  EXPECT_NE(o.SpontaneousFissionModel, saved.SpontaneousFissionModel);
+  EXPECT_NE(o.ClusterEmissionCode, saved.ClusterEmissionCode);
+  EXPECT_NE(o.ClusterEmissionRadius, saved.ClusterEmissionRadius);
+  EXPECT_NE(o.IncludeUnbound, saved.IncludeUnbound);
+  EXPECT_NE(o.HalflifeThresholdUnbound, saved.HalflifeThresholdUnbound);
+  o = saved;
+}
+
 TEST_F(DialogsKeepResults, TheRegisteredDialogs) {
   const std::set<int> plots = {3320, 3321, 3322, 3323, 3324, 3398, 11640, 11641};
   // The abrasion-fission settings make their mechanism the main one: their OK

@@ -23,9 +23,11 @@ namespace zefa::testing {
 
 class RecordingDocumentHost : public DocumentHost {
  public:
+  // As the main window: the document is modified.
   void ClearCalculations() override {
     ++clears;
     ClearResults();
+    gDocumentModified = 1;
   }
   void RefreshIsoTable() override {}
   void RefreshSetupAndMenus() override {}

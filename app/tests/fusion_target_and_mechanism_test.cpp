@@ -2,7 +2,8 @@
 // isotope, and the setup panel shows it; a cancelled production-mechanism
 // dialog leaves the panel and the status bar showing the mechanism in force;
 // the panel shows the compound of the beam and target in force after each
-// change of beam, target or mechanism.
+// change of beam, target or mechanism; a new beam makes the abrasion-fission
+// regions for it at once.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include "app/tests/program_fixture.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
+#include "deexcitation/af_fissile_region.h"
+#include "documents/result_stamp_text.h"
 #include "editors/fission/fusion_mechanism_dialog.h"
 #include "editors/mechanisms/mechanism_dialog.h"
 #include "editors/nucleus_target/beam_dialog.h"
@@ -173,6 +176,28 @@ TEST_F(FusionTargetTest, ThePanelShowsTheCompoundOfTheBeamAndTargetInForce) {
   EXPECT_EQ(shown.Text(), "160Yb (120Sn)");
   change.operator()<ui::TBeamDlg>(ui::kCmBeam, {{ui::kMassEdit, "48"}});
   EXPECT_EQ(shown.Text(), "168Yb (120Sn)");
+}
+
+// Abrasion fission beside fragmentation: a new beam accepted in its dialog
+// makes the abrasion-fission regions for it at once (the low one 237U for
+// 238U), so a document saved before any calculation holds the regions the
+// calculation takes, and the calculation, which makes them for the beam in
+// force first, changes no setting its results are stamped with.
+TEST_F(FusionTargetTest, ANewBeamMakesTheAbrasionFissionRegionsForItBeforeAnythingTakesThem) {
+  gActiveMechanisms |= 1u << kAbrasionFissionLow;
+  WhenModalShows<ui::TBeamDlg>([](ui::TBeamDlg& dialog) {
+    TypeInto(dialog, ui::kProtonEdit, "92");
+    TypeInto(dialog, ui::kMassEdit, "238");
+    ClickControl(dialog, kIdOk);
+  });
+  Window().Command(ui::kCmBeam);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  ASSERT_EQ(gProjectile->GetA(), 238);
+  const AF_FissileNucleus& low = gAfFissileRegion->Nucleus(0);
+  EXPECT_EQ(low.GetZ() * 1000 + low.GetA(), 92237);
+  const std::string stamp = ResultStampText();
+  EXPECT_TRUE(gAfFissileRegion->Ensure(true));
+  EXPECT_EQ(ResultStampText(), stamp);
 }
 
 }  // namespace

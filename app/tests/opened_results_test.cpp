@@ -2,8 +2,10 @@
 // document gives them back bit for bit; a half-life of the database, a nuclide
 // state, an attached cross-section file, a delay block's efficiency file or an
 // installed half-life or fission-barrier file changed between saving and
-// opening, results saved after their settings changed, and results saved
-// without a stamp are dropped, the status line saying why.
+// opening, and results saved after their settings changed are dropped, the
+// status line saying why; results saved without a stamp, or with one of an
+// earlier form, are dropped with a message naming the document. Program
+// settings that feed no rate keep them.
 
 #include <gtest/gtest.h>
 
@@ -13,19 +15,24 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/result_keeper.h"
 #include "app/tests/file_commands_fixture.h"
 #include "beamline/block_kinds.h"
 #include "deexcitation/fission_barrier_table.h"
+#include "documents/result_stamp_text.h"
 #include "foundation/chart_tables.h"
 #include "foundation/half_lives.h"
 #include "foundation/mechanisms.h"
 #include "foundation/nucleus.h"
+#include "foundation/paths.h"
 #include "foundation/scoped_value.h"
 #include "foundation/user_cross_sections.h"
 #include "platform/dbase/dbase.h"
 #include "settings/databases.h"
+#include "settings/program_options.h"
 #include "settings/program_paths.h"
 
 namespace zefa {
@@ -79,6 +86,7 @@ class OpenedResultsTest : public FileCommandsTest {
     if (c.change) c.change(folder);
     ClearResults();
     Channel().Clear();
+    gDocumentModified = 0;  // the drop before marked it: no save question
     Open(path);
     EXPECT_EQ(gLastResultIndex, -1) << c.name;
     EXPECT_TRUE(StatusSaid(c.status)) << c.name;
@@ -104,7 +112,7 @@ TEST_F(OpenedResultsTest, AnUnchangedDocumentReopensWithEveryEntryBitForBit) {
   EXPECT_FALSE(StatusSaid(kUnstampedResultsDropped));
 }
 
-TEST_F(OpenedResultsTest, ResultsOfAnotherHalfLifeOrNuclideStateOrOtherSettingsOrWithoutAStampAreDropped) {
+TEST_F(OpenedResultsTest, ResultsOfAnotherHalfLifeOrNuclideStateOrOtherSettingsAreDropped) {
   // A nuclide database of one record, as the reader of the half-lives sees it.
   DBF database;
   ASSERT_EQ(database.table.Create({DbfField{"HALFLIFE", kDbfCharacter, 10, 0}}), 0);
@@ -130,9 +138,98 @@ TEST_F(OpenedResultsTest, ResultsOfAnotherHalfLifeOrNuclideStateOrOtherSettingsO
       {"results saved after their settings changed",
        [&](const testing::TempFolder&) { UseResultStampSource([&] { return std::to_string(++stamps); }); },
        [&](const testing::TempFolder&) {}, [&] { UseResultStampSource({}); }, kChangedResultsDropped},
-      {"results saved without a stamp", nullptr, nullptr, nullptr, kUnstampedResultsDropped},
   };
   for (const ChangeBetweenSaveAndOpen& c : cases) ExpectDroppedOnOpening(c);
+}
+
+// Results that cannot be judged go with a message naming the document, whose
+// drop leaves it unmodified; a result line that does not read refuses nothing then.
+TEST_F(OpenedResultsTest, ResultsWithoutAStampOfThisFormGoWithAMessageAndLeaveTheDocumentUnmodified) {
+  const auto stampLine = [](const std::string& text) { return text.find("\nStamp = ") + 1; };
+  const auto withoutStamp = [&](std::string& text) {
+    const std::size_t line = stampLine(text);
+    text.erase(line, text.find('\n', line) + 1 - line);
+  };
+  // The digest without the number of its form, as the earlier form wrote it.
+  const auto earlierForm = [&](std::string& text) { text.erase(text.find(':', stampLine(text)), 1); };
+  const auto notANumber = [](std::string& text) {
+    const std::size_t values = text.find(" =", text.find("\n42S "));
+    text.replace(values + 2, text.find(',', values) - values - 2, "nan");
+  };
+  const std::pair<const char*, std::function<void(std::string&)>> cases[] = {
+      {"no stamp", withoutStamp},
+      {"a stamp of the earlier form", earlierForm},
+      {"no stamp and a rate that is no number",
+       [&](std::string& text) {
+         withoutStamp(text);
+         notANumber(text);
+       }},
+      {"a stamp of the earlier form and a rate that is no number",
+       [&](std::string& text) {
+         earlierForm(text);
+         notANumber(text);
+       }},
+  };
+  for (const auto& [name, damage] : cases) {
+    RegisterTwoEntries();
+    std::string text = FormatExperimentText("x.zpp", false);
+    ASSERT_NE(text.find("\nStamp = "), std::string::npos);
+    damage(text);
+    const std::string path = files_.Write("unstamped.zpp", text);
+    ClearResults();
+    Channel().Clear();
+    gDocumentModified = 0;
+    Open(path);
+    EXPECT_EQ(commands_.DocumentFile(), NormalPath(path)) << name;
+    EXPECT_EQ(gLastResultIndex, -1) << name;
+    EXPECT_EQ(gDocumentModified, 0) << name;
+    const std::vector<RecordingUserChannel::Message>& said = Channel().Messages();
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const RecordingUserChannel::Message& m) {
+      return m.caption == kResultsDroppedCaption && m.text == NormalPath(path) + "\n" + kUnstampedResultsDropped;
+    })) << name;
+  }
+  // A stamp of this form with a rate that is no number refuses the document.
+  RegisterTwoEntries();
+  std::string text = FormatExperimentText("x.zpp", false);
+  notANumber(text);
+  const std::string path = files_.Write("damaged.zpp", text);
+  ClearResults();
+  Open(path);
+  EXPECT_NE(commands_.DocumentFile(), NormalPath(path));
+}
+
+// The spontaneous-fission model, the cluster settings, the half-life limits
+// and "include unbound" of the Isotopes window feed no rate: changed, the
+// keeper keeps the results; changed between saving and opening, the document
+// keeps them.
+TEST_F(OpenedResultsTest, ProgramSettingsThatFeedNoRateKeepTheResults) {
+  UseResultStampSource(ResultStampText);
+  ProgramOptions& o = *gOptions;
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"spontaneous-fission model", [&] { o.SpontaneousFissionModel = o.SpontaneousFissionModel == 4 ? 2 : 4; }},
+      {"cluster width code", [&] { o.ClusterEmissionCode = 1 - o.ClusterEmissionCode; }},
+      {"cluster", [&] { o.ZCluster += 2, o.ACluster += 4; }},
+      {"cluster radius", [&] { o.ClusterEmissionRadius *= 1.1; }},
+      {"stable half-life limit", [&] { o.HalflifeThresholdStable *= 10; }},
+      {"unbound half-life limit", [&] { o.HalflifeThresholdUnbound *= 10; }},
+      {"include unbound", [&] { o.IncludeUnbound = 1 - o.IncludeUnbound; }},
+  };
+  const ResultKeeper keeper;
+  const ProgramOptions saved = o;
+  RegisterTwoEntries();
+  const std::string path = Save("kept.zpp");
+  const std::vector<std::vector<double>> before = Entries();
+  for (const auto& [name, change] : changes) {
+    change();
+    EXPECT_FALSE(keeper.ClearWanted(false)) << name;
+  }
+  ClearResults();
+  gDocumentModified = 0;
+  Open(path);
+  EXPECT_EQ(Entries(), before);
+  o = saved;
+  ClearResults();
+  UseResultStampSource({});
 }
 
 TEST_F(OpenedResultsTest, ResultsOfAnotherAttachedCrossSectionOrEfficiencyFileAreDropped) {

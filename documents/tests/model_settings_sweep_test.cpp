@@ -198,6 +198,9 @@ const char* const kRangeOptimiser = "which blocks the range optimiser tilts or f
 const char* const kMonteCarlo = "the Monte Carlo transmission";
 const char* const kFit = "the Levenberg-Marquardt fits";
 const char* const kRadiation = "the radiation-residue calculator";
+const char* const kOptionsFileOnly = "read and written by the options file alone";
+const char* const kYieldGate = "the yield plots' gate at a block (RateAtBlock's plotted yields), not the registered rates";
+const char* const kTofShift = "shifts the time-of-flight axes folded with the RF; no transport sees it (ShiftOfTofMovesOnlyTheRfFoldedAxes)";
 const char* const kFissileNuclei = "the fissile nucleus and its cross section and excitation of each abrasion-fission region, which its rates scale with; made again before a rate when the regions' keys change, not swept";
 const char* const kMonteCarloAxes = "the axes of the Monte Carlo plots";
 const char* const kGates = "the gated counts of a Monte Carlo run";
@@ -255,9 +258,9 @@ const Row kRows[] = {
     {"[Resolution] Energy value procent", D, kFrag, nullptr, nullptr, kNewBlocks},
     {"[Resolution] Energy value MeV", D, kFrag, nullptr, nullptr, kNewBlocks},
     {"[Resolution] Energy procent or MeV", D, kFrag, nullptr, nullptr, kNewBlocks},
-    {"[Plots] log", D, kFrag, nullptr, nullptr, kPlotDisplay},
-    {"[Plots] fill", D, kFrag, nullptr, nullptr, kPlotDisplay},
-    {"[Plots] ident", D, kFrag, nullptr, nullptr, kPlotDisplay},
+    {"[Plots] log", U, kFrag, nullptr, nullptr, kOptionsFileOnly},
+    {"[Plots] fill", U, kFrag, nullptr, nullptr, kOptionsFileOnly},
+    {"[Plots] ident", U, kFrag, nullptr, nullptr, kOptionsFileOnly},
     {"[Plots] N_distributions", T, kFrag, nullptr, nullptr, "the number of entries the block distributions and the range optimiser follow"},
     {"[Plots] threshold", D, kFrag, nullptr, nullptr, kPlotDisplay},
     {"[Plots] MCtransform", D, kFrag, nullptr, nullptr, kPlotDisplay},
@@ -282,8 +285,8 @@ const Row kRows[] = {
     {"[Plots] RO_Tilting", T, kFrag, nullptr, nullptr, kRangeOptimiser},
     {"[Plots] RO_Stopper", T, kFrag, nullptr, nullptr, kRangeOptimiser},
     {"[Plots] RO_Wedge", T, kFrag, nullptr, nullptr, kRangeOptimiser},
-    {"[Plots] UseCondition", T, kFrag, nullptr, nullptr, "the yield plots' gate at a block (RateAtBlock's plotted yields), not the registered rates"},
-    {"[Plots] ConditionBlock", D, kFrag, nullptr, nullptr, kPlotBlocks},
+    {"[Plots] UseCondition", T, kFrag, nullptr, nullptr, kYieldGate},
+    {"[Plots] ConditionBlock", T, kFrag, nullptr, nullptr, kYieldGate},
     {"[Plots] Acquisition start", D, kFrag, nullptr, nullptr, kPlotBlocks},
     {"[Plots] HF diviser", D, kFrag, nullptr, nullptr, kPlotBlocks},
     {"[Plots] StragglingDecrease", T, kFrag, nullptr, nullptr, "set back to 1 at start-up; narrows the straggling of the energy-after-layer plots"},
@@ -541,7 +544,7 @@ const Row kRows[] = {
     {"[GammaDetector] threshold", T, kFrag, nullptr, nullptr, kGamma},
     {"[GammaDetector] start", T, kFrag, nullptr, nullptr, kGamma},
     {"[GammaDetector] gate", T, kFrag, nullptr, nullptr, kGamma},
-    {"[GammaDetector] useTOFforZQ0", T, kFrag, nullptr, nullptr, kGamma},
+    {"[GammaDetector] useTOFforZQ0", U, kFrag, nullptr, nullptr, kOptionsFileOnly},
     {"[GammaDetector] EnergyCell", T, kFrag, nullptr, nullptr, kGamma},
     {"[GammaDetector] GammaPerFragment", T, kFrag, nullptr, nullptr, kGamma},
     {"[SecTarget] NPforST", N, kFrag, nullptr, nullptr, kSecondaryTarget},
@@ -624,7 +627,7 @@ const Row kRows[] = {
     {"options/Delta peak", F, kFrag, nullptr, nullptr, "kept in the document; nothing computed reads it"},
     {"mechanism/CalcOther", W, kFrag, nullptr, nullptr, kOtherMechanisms},
     {"mechanism/AA_fast", R, kFast},
-    {"plot/Shift of TOF for RF", D, kFrag, nullptr, nullptr, "shifts the time of flight of the identification plots with RF"},
+    {"plot/Shift of TOF for RF", D, kFrag, nullptr, nullptr, kTofShift},
     {"plot/TKE_calibration", D, kFrag, "1,2,3,MeV", nullptr, "the axis of the total-kinetic-energy plot"},
     {"cs_file/UserDiffCS", F, kFrag, nullptr, nullptr, "counts the differential cross sections the document holds"},
     {"cs_file/CSfilename", N, kFrag, nullptr, nullptr, "which user cross-section file is read: its entries feed the rates of the nuclei they name"},
@@ -1492,6 +1495,36 @@ TEST(ModelSettingsSweep, KeysThatFeedNoRateLeaveTheResultsStamp) {
   EXPECT_FALSE(Moved(before, after)) << "figures " << Text(before) << "move to " << Text(after);
   std::printf("Left out of the results' stamp: %zu options keys (%zu display choices) and %zu document keys\n",
               options.size(), displayChoices.size(), documentKeys.size());
+}
+
+// The shift of the time of flight for the RF is what the time-of-flight axes folded with the RF
+// show, as its row says: the Monte Carlo of 42S through a buncher and an RF separator behind
+// the line (the rate engine's separator never takes the shift) keeps every ray where it was,
+// and only the folded axis moves.
+TEST(ModelSettingsSweep, ShiftOfTofMovesOnlyTheRfFoldedAxes) {
+  DefaultExperiment experiment(1);
+  BLOCK* buncher = CreateBlock(kRFbuncherBlock, "B", gLastBlock);
+  ASSERT_NE(buncher, nullptr);
+  ASSERT_NE(CreateBlock(kRFseparBlock, "RF", buncher), nullptr);
+  const std::vector<Celement> nuclei = MakeSetUp(SetUp::kMonteCarlo);
+  TransPlot_component folded(16, gLastBlock, gTargetBlock, gLastBlock);
+  folded.rf = 1;
+  const auto figures = [&] {
+    return std::pair{MonteCarloFigures(nuclei.front(), McAxisAt(0, gLastBlock), McAxisAt(2, gLastBlock)),
+                     MonteCarloFigures(nuclei.front(), folded, McAxisAt(2, gLastBlock))};
+  };
+  const auto [rays, axis] = figures();
+  ASSERT_GT(rays.front(), 0);
+  KeyTable table = BuildMainKeyTable(MainTableMode::kAll);
+  ConfigKey* key = FindDocumentKey(table, "plot/Shift of TOF for RF");
+  ASSERT_TRUE(key);
+  std::string units;
+  const std::string current = key->write(units).value_or("");
+  ReadDocumentValue(*key, "40");
+  const auto [shiftedRays, shiftedAxis] = figures();
+  ReadDocumentValue(*key, current);
+  EXPECT_FALSE(Moved(rays, shiftedRays)) << "rays " << Text(rays) << "move to " << Text(shiftedRays);
+  EXPECT_TRUE(Moved(axis, shiftedAxis)) << "the folded time of flight stays " << Text(axis);
 }
 
 // A part of the rows of a set-up: those whose index among its swept rows is `part` modulo `parts`.
