@@ -28,7 +28,8 @@ WorkerCopies::WorkerCopies(const LineAnchors& source)
       rangeTables(gRangeTables),
       rangeSlots{gRangeTableSlot, gNextRangeTableSlot},
       chargeStates(gTabChargeBase ? std::make_unique<TabChargeBase>() : nullptr),
-      useSecondaryReactions(gUseSecondaryReactions) {
+      useSecondaryReactions(gUseSecondaryReactions),
+      models(CurrentModelSettingsDigests()) {
   if (gSettingNucleus) setting.emplace(*gSettingNucleus);
   if (gFireball) fireball.emplace(*gFireball);
   if (gFireball2) fireball2.emplace(*gFireball2);
@@ -52,6 +53,7 @@ void InstallWorkerCopies(WorkerCopies& copies) {
   gNextRangeTableSlot = copies.rangeSlots[1];
   gTabChargeBase = copies.chargeStates.get();
   gUseSecondaryReactions = copies.useSecondaryReactions;
+  UseCallerModelSettings(&copies.models);
 }
 
 }  // namespace zefa

@@ -21,6 +21,7 @@
 #include "matter/range_table.h"
 #include "platform/system/user_channel.h"
 #include "settings/evaporation_settings.h"
+#include "settings/model_settings_digest.h"
 #include "settings/program_options.h"
 
 namespace zefa {
@@ -58,6 +59,7 @@ struct WorkerCopies {
   std::array<int, 2> rangeSlots;
   std::unique_ptr<TabChargeBase> chargeStates;  // an empty cache where the calling thread has one
   int useSecondaryReactions;
+  ModelSettingsDigests models;  // the digests the shared models are judged by
 };
 
 // Makes the copies the calling thread's globals (called on the worker).

@@ -40,6 +40,7 @@
 #include "deexcitation/reaction_new.h"
 #include "reactions/two_body_kinematics.h"
 #include "reactions/fissile_system_energy.h"
+#include "settings/model_settings_digest.h"
 #include "settings/point_count.h"
 #include "settings/production_lists.h"
 #include "settings/program_options.h"
@@ -200,6 +201,9 @@ void MC_TransPlot::DrawProductExcitations() {
 }
 
 int MC_TransPlot::PrepareIsotope() {
+  // The models are judged by the settings as they stand, not as the preparation switches them
+  // for a while (the mechanism of the run): the digests the workers take.
+  const ModelSettingsPin models;
   ready_ = false;
   if (nucleus_.GetZ() < 1 || !gProjectile || !gTargetBlock || !gStripperBlock) return kPreparedNoNucleus;
   depthSampler_.reset();
@@ -267,6 +271,7 @@ int MC_TransPlot::PrepareIsotope() {
 
 bool MC_TransPlot::CrossSectionModelMissing() {
   if (!depthSampler_) return false;  // prepared without production cross sections
+  const ModelSettingsPin models;
   const ScopedValue readOnly(gSharedModelsReadOnly, true);
   const ScopedValue wanted(gSharedModelWanted, false);
   double target = 0, stripper = 0;

@@ -16,11 +16,22 @@ using ModelSettingsSource = std::function<std::string(bool withBeamEnergy)>;
 // For every thread; with none installed every digest is empty.
 void UseModelSettingsSource(ModelSettingsSource source);
 
-// The digest of the settings in force: the one the pin of the running
-// calculation took, else made now. A worker of a parallel run without a pin
-// gets one that no cache holds, so that it leaves the model to the calling
-// thread.
+// The digest of the settings in force: on a worker the one of the copies it
+// started from, else the one the pin of the running calculation took, else
+// made now. A worker without either gets one that no cache holds, so that it
+// leaves the model to the calling thread.
 std::string ModelSettingsDigest(bool withBeamEnergy);
+
+// The digests in force on the calling thread (the pin's, else made now), for
+// the copies a worker starts from (engine/worker_copies.h); installed on the
+// worker, ModelSettingsDigest gives them there for as long as the worker lives,
+// across calculations (a Monte Carlo window's workers outlive them).
+struct ModelSettingsDigests {
+  std::string withoutEnergy, withEnergy;
+};
+ModelSettingsDigests CurrentModelSettingsDigests();
+// For this thread; null for none.
+void UseCallerModelSettings(const ModelSettingsDigests* digests);
 
 // While one lives (the outermost of nested ones), ModelSettingsDigest gives,
 // on every thread, the digests made when it was made on the calling thread:

@@ -15,6 +15,7 @@
 #include "foundation/projectile.h"
 #include "foundation/scoped_value.h"
 #include "deexcitation/fireball.h"
+#include "deexcitation/tests/options_model_source.h"
 #include "reactions/fragment_velocity.h"
 #include "reactions/momentum_width.h"
 #include "reactions/parallel_momentum.h"
@@ -140,8 +141,9 @@ TEST_F(KinematicAnglesTest, MissingModelsAreBuiltAndOutdatedOnesReported) {
   EXPECT_NE(ReactionAngularDistribution(fragment), kNoFissionModel);
   EXPECT_NE(gCoulombFissionCS.model, nullptr);
   const double before = gTargetBlock->Plane(0).angles->GetXmax();
+  const testing::OptionsModelSource settings;  // the models' key follows the beam's energy
   CacheCoulombFission();
-  beam_.SetEnergy(150.0);  // beyond the 20 % the record allows
+  beam_.SetEnergy(150.0);
   EXPECT_EQ(ReactionAngularDistribution(fragment), kFissionModelOutdated);
   EXPECT_EQ(gTargetBlock->Plane(0).angles->GetXmax(), before);
 }
