@@ -319,7 +319,9 @@ TEST_F(McSettingsChangeTest, TheSliceAfterAChangeIsThatOfARunPreparedAfterIt) {
     change.undo();
     for (const int workers : {1, 2, 4}) {
       EXPECT_EQ(changed[workers / 2], prepared[workers > 1]) << change.what << " " << workers;
-      if (change.changesEvents) EXPECT_NE(changed[workers / 2], unchanged[workers > 1]) << change.what << " " << workers;
+      if (change.changesEvents) {
+        EXPECT_NE(changed[workers / 2], unchanged[workers > 1]) << change.what << " " << workers;
+      }
     }
   }
 }
