@@ -27,6 +27,7 @@
 #include "commands/tests/experiment_settings_text.h"
 #include "editors/mechanisms/charge_combination_dialogs.h"
 #include "editors/mechanisms/scan_request_dialogs.h"
+#include "deexcitation/af_fissile_region.h"
 #include "engine/result_registry.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/escape_poll.h"
@@ -227,6 +228,7 @@ TEST_F(OptimumTargetCommandTest, AnUnproducibleFragmentHasNoOptimumAndChangesNot
   gSettingNucleus->SetZNQ(50, 82, -1);
   gSettingNucleus->SetChargeStatesFromElectrons();
   RecalculateOptics();  // as the program does after a change of beam or setting fragment
+  gAfFissileRegion->EnsureChangesRegions();  // and the regions it derives for the new beam
   const std::string before = ExperimentSettingsText();
   OptimumTargetEngine engine;
   gOptimumTargetThickness = -1;

@@ -111,7 +111,7 @@ TAbrasionFissionDlg::TAbrasionFissionDlg(QWidget* parent, int resourceId)
   });
 }
 
-TAbrasionFissionDlg::~TAbrasionFissionDlg() = default;
+TAbrasionFissionDlg::~TAbrasionFissionDlg() { gAbrasionFissionDlgOpen = false; }  // closed however
 
 void TAbrasionFissionDlg::SetupWindow() {
   ProgramOptions& o = *gOptions;
