@@ -81,6 +81,7 @@ TEST_F(DocumentCommandsTest, SecondaryTargetFragmentsAloneAskToClear) {
   const std::string wedge = DocumentWithVersion("wedge.zpp", "Version 9.4.0");
   Open(plain);
   EXPECT_TRUE(Channel().Messages().empty());
+  gDocumentModified = 0;  // the clear of the first opening asks for no save here
   Open(wedge);
   ASSERT_EQ(Channel().Messages().size(), 1u);
   EXPECT_EQ(LastMessage().caption, "Clear all calculations???");
