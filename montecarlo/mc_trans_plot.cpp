@@ -201,9 +201,6 @@ void MC_TransPlot::DrawProductExcitations() {
 }
 
 int MC_TransPlot::PrepareIsotope() {
-  // The models are judged by the settings as they stand, not as the preparation switches them
-  // for a while (the mechanism of the run): the digests the workers take.
-  const ModelSettingsPin models;
   ready_ = false;
   if (nucleus_.GetZ() < 1 || !gProjectile || !gTargetBlock || !gStripperBlock) return kPreparedNoNucleus;
   depthSampler_.reset();
@@ -251,6 +248,9 @@ int MC_TransPlot::PrepareIsotope() {
     return kPreparedProduct;
   }
 
+  // The models are judged by the settings as they stand, not as the preparation switches them
+  // for a while (the mechanism of the run): the digests the workers take.
+  const ModelSettingsPin models;
   PrepareDepthSampler();
   if (!twoBody_) {
     const double e0 = midTargetEnergy_ > 0 ? midTargetEnergy_ : beamEnergy;
