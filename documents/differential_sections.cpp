@@ -108,16 +108,27 @@ std::optional<std::string> ParseSection(const DocumentText& document, std::strin
   return std::nullopt;
 }
 
-bool ReadSection(const DocumentText& document, std::string_view name, std::size_t begin, std::size_t end) {
+// Attaches the section's table to its entry; why it attached to none, or nullopt.
+std::optional<std::string> ReadSection(const DocumentText& document, std::string_view name, std::size_t begin,
+                                       std::size_t end) {
   DifferentialSection section;
-  if (ParseSection(document, name, begin, end, section)) return false;
-  if (section.entry >= gUserCrossSections->Count()) return false;
+  if (std::optional<std::string> fault = ParseSection(document, name, begin, end, section)) return fault;
   DifCcross differential;
   differential.SetFileName(section.file);
   differential.SetComment(section.comment);
   differential.SetExcitationInterval(section.ex1, section.ex2);
   differential.SetAngularTable(section.points);
-  return gUserCrossSections->SetDifferentialAt(section.entry, &differential) == 1;
+  switch (gUserCrossSections->SetDifferentialAt(section.entry, &differential)) {
+    case 1:
+      return std::nullopt;
+    case CSfile::kTotalOutOfRange:
+      return Format("line %zu: [%.*s] gives a total cross section outside %s: it is not attached.", begin,
+                    static_cast<int>(name.size()), name.data(), kUserCrossSectionRange.Describe().c_str());
+    default:
+      return Format("line %zu: [%.*s] names entry %d, but the file has %d user cross sections: it is not attached.",
+                    begin + 1, static_cast<int>(name.size()), name.data(), section.entry,
+                    gUserCrossSections->Count());
+  }
 }
 
 }  // namespace
@@ -142,13 +153,17 @@ std::string FormatDifferentialCrossSections() {
   return out;
 }
 
-int ReadDifferentialCrossSections(const DocumentText& document, int count) {
+int ReadDifferentialCrossSections(const DocumentText& document, int count, std::vector<std::string>& notes) {
   if (!gUserCrossSections) return 0;
   int attached = 0;
   for (int i = 0; i < count; ++i) {
     const std::string name = Format("DiffCS%04d", i);
-    const std::optional<SectionLinesSpan> span = document.Find(name);
-    if (span && ReadSection(document, name, span->begin, span->end)) ++attached;
+    if (const std::optional<SectionLinesSpan> span = document.Find(name)) {
+      if (std::optional<std::string> why = ReadSection(document, name, span->begin, span->end))
+        notes.push_back(std::move(*why));
+      else
+        ++attached;
+    }
   }
   return attached;
 }

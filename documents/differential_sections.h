@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zefa {
 
@@ -14,10 +15,11 @@ class DocumentText;
 std::string FormatDifferentialCrossSections();
 
 // Attaches the differential cross sections of the document's sections 0 to
-// count - 1 to their entries; a section that is missing, cannot be read (see
-// below), names no entry or whose total (kUserCrossSectionRange) lies outside
-// its range is skipped. Returns how many were attached.
-int ReadDifferentialCrossSections(const DocumentText& document, int count);
+// count - 1 to their entries; a section that is missing is skipped, one that
+// cannot be read (see below), names no entry or whose total
+// (kUserCrossSectionRange) lies outside its range is skipped and named in notes.
+// Returns how many were attached.
+int ReadDifferentialCrossSections(const DocumentText& document, int count, std::vector<std::string>& notes);
 
 // The first line of the sections 0 to count - 1 that cannot be read: a header
 // line without its key, an entry that is no whole number from 0, excitation

@@ -561,12 +561,13 @@ void NoteMissingData(BLOCK* block, const DocumentText& text, ReadingNotes& notes
 }
 
 // Attaches the differential cross sections the text's count announces; the
-// count follows how many were attached, and each section missing is noted.
+// count follows how many were attached, and each section missing or attached to
+// no entry is noted.
 void ReadDifferentialSections(const DocumentText& text, ReadingNotes& notes) {
   for (int i = 0; i < gDifferentialCrossSectionCount; ++i)
     if (const std::string name = Format("DiffCS%04d", i); !text.Find(name))
       notes.lines.push_back("[" + name + "] is not in the file: its differential cross section is not attached.");
-  gDifferentialCrossSectionCount = ReadDifferentialCrossSections(text, gDifferentialCrossSectionCount);
+  gDifferentialCrossSectionCount = ReadDifferentialCrossSections(text, gDifferentialCrossSectionCount, notes.lines);
 }
 
 // Notes the sections of the text no table sought, and those whose name an

@@ -307,7 +307,7 @@ void AddMechanism(TableBuilder& t) {
       .Double({"WS_V0", 2, "%.3f", "MeV"}, &o.WSV0, kNonNegativeRange)
       .Double({"WS_R0", 2, "%.3f", "fm"}, &o.WSR0, kNonNegativeRange)
       .Double({"WS_a", 2, "%.3f", "fm"}, &o.WSa, kNonNegativeRange)
-      .Double({"FusDiffuseness", 2, "%.3f"}, &o.FusionDiffuseness, kNonNegativeRange)
+      .Raised({"FusDiffuseness", 2, "%.3f"}, &o.FusionDiffuseness, kNonNegativeRange)
       .Double({"Width Coef", 2, "%f", "", "default 1; for Leon's charge state distribution"},
               &gLeonCoefficients.width, kLeonCoefficientRange)
       .Double({"gZt Correction", 2, "%f", "", "default 1;      Leon's C.S.D."}, &gLeonCoefficients.correction,

@@ -35,6 +35,9 @@ ConfigKey MakeKey(const KeySpec& spec, Writer write, Reader read) {
   return ConfigKey{spec.name, spec.type, spec.format, spec.units, spec.comment, std::move(write), std::move(read), false, {}};
 }
 
+// An atom count as earlier versions read it (an int); a component keeps up to kMaxComponentAtoms.
+constexpr QuantityRange kStoredAtomCountRange{0, 2147483647.0, true, true, "", true};
+
 // A number printed and tidied without fill, for the pieces of a list.
 std::string Piece(const char* format, double value) { return PrintDouble(format, value, '\0'); }
 
@@ -140,9 +143,12 @@ ConfigKey MaterialComponentKey(const KeySpec& spec, int index, Compound* materia
       },
       [material](ValueReader& in) -> KeyChange {
         auto v = ReadList<4>(in);
-        // A weight the element's component does not keep is replaced by its Z, as earlier versions did.
+        // A weight the element's component does not keep is replaced by its Z, and an atom count
+        // above what it keeps by that most, as earlier versions did.
         if (!in.Fault() && !ComponentMassRange(static_cast<int>(v[1])).Contains(v[3]))
           v[3] = TakenAsEarlier(in, 3, v[3], v[1], "the element's Z");
+        if (!in.Fault() && v[2] > kMaxComponentAtoms)
+          v[2] = TakenAsEarlier(in, 2, v[2], kMaxComponentAtoms, Format("%d", kMaxComponentAtoms));
         return [material, v] {
           const int i = static_cast<int>(v[0]);
           material->SetComponentUsed(i, true, true);
@@ -150,7 +156,7 @@ ConfigKey MaterialComponentKey(const KeySpec& spec, int index, Compound* materia
           material->SetComponentAtoms(i, static_cast<int>(v[2]), true);
           material->SetComponentMass(i, v[3]);
         };
-      }), {ChoiceRange(kMaxComponents), kComponentZRange, kAtomCountRange, kPositiveRange});
+      }), {ChoiceRange(kMaxComponents), kComponentZRange, kStoredAtomCountRange, kPositiveRange});
 }
 
 struct LayerReading {

@@ -147,8 +147,9 @@ TEST_F(DocumentTest, HugeAndNonFiniteNumbersAreNeverStored) {
       {"settings", "Bunch length = 1e999", "Bunch length"},
       {"settings", "Energy = -nan(0x1)", "Energy"},
       {"target", "Target contents = 0,4,1000000,9.012", nullptr},
-      // More atoms than a component keeps (it would keep 1000000).
-      {"target", "Target contents = 0,4,2147483647,9.012", "Target contents"},
+      // More atoms than a component keeps, taken as the 1000000 it keeps, as earlier versions took it.
+      {"target", "Target contents = 0,4,2147483647,9.012", nullptr},
+      {"target", "Target contents = 0,4,2147483648,9.012", "Target contents"},
       // A weight the element does not keep, taken as Z as earlier versions took it.
       {"target", "Target contents = 0,4,2,504.5", nullptr},
       {"target", "Target contents = 0,2147483647,-2147483648,nan", "Target contents"},
@@ -178,13 +179,13 @@ TEST_F(DocumentTest, HugeAndNonFiniteNumbersAreNeverStored) {
 }
 
 // The fusion model's numbers take what the fusion dialog's fields take: one below 0 is refused
-// naming its key, the document as it was; 0 is read (a diffuseness of 0 is taken as the least
-// one where it is used).
+// naming its key, the document as it was; 0 is read. A diffuseness below 0, which earlier versions
+// took as the least one where it is used, as 0 is, opens as 0 (old_form_lines_test).
 TEST_F(DocumentTest, FusionNumbersBelowZeroAreRefusedNamingTheirKey) {
   const std::string text = CurrentDocument();
   const std::vector<std::string> before = DocumentLines(false);
   std::string zeros = text;
-  for (const std::string key : {"H_omega", "WS_V0", "WS_R0", "WS_a", "FusDiffuseness"}) {
+  for (const std::string key : {"H_omega", "WS_V0", "WS_R0", "WS_a"}) {
     SCOPED_TRACE(key);
     const DocumentReadResult refused = ReadExperimentText(WithLine(text, "mechanism", key + " = -0.5"), false);
     ASSERT_EQ(refused.code, -1);
@@ -192,6 +193,7 @@ TEST_F(DocumentTest, FusionNumbersBelowZeroAreRefusedNamingTheirKey) {
     ExpectSameLines(DocumentLines(false), before);
     zeros = WithLine(zeros, "mechanism", key + " = 0");
   }
+  zeros = WithLine(zeros, "mechanism", "FusDiffuseness = 0");
   ASSERT_EQ(ReadExperimentText(zeros, false).code, 1);
   EXPECT_EQ(gOptions->FusionDiffuseness, 0);
 }

@@ -463,7 +463,8 @@ TEST_F(DocumentTest, MutatedDifferentialSectionsGiveSoundTablesThatRewriteStably
   const std::string text = FormatDifferentialCrossSections();
   for (const std::string& damaged : ::zefa::testing::MutatedInputs(text, 1000)) {
     reset();
-    ReadDifferentialCrossSections(DocumentText(damaged), 2);
+    std::vector<std::string> notes;
+    ReadDifferentialCrossSections(DocumentText(damaged), 2, notes);
     for (int e = 0; e < gUserCrossSections->Count(); ++e) {
       DifCcross* read = gUserCrossSections->GetDifferential(e);
       const distribution2* omega = read ? read->GetOmegaDistribution() : nullptr;
@@ -476,7 +477,7 @@ TEST_F(DocumentTest, MutatedDifferentialSectionsGiveSoundTablesThatRewriteStably
     }
     const std::string written = FormatDifferentialCrossSections();
     reset();
-    ASSERT_EQ(ReadDifferentialCrossSections(DocumentText(written), 2), 2) << damaged;
+    ASSERT_EQ(ReadDifferentialCrossSections(DocumentText(written), 2, notes), 2) << damaged;
     ASSERT_EQ(FormatDifferentialCrossSections(), written) << damaged;
   }
 }

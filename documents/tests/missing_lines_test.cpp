@@ -225,9 +225,10 @@ std::vector<std::string> WithoutSection(const std::vector<std::string>& lines, c
   return kept;
 }
 
-// Each data section a count or switch announces removed in turn, after the
-// whole document was open: named, and the count or switch the next save
-// writes follows what was read.
+// Each data section a count or switch announces removed in turn (or, for a
+// differential cross section, attached to no entry), after the whole document
+// was open: named, and the count or switch the next save writes follows what
+// was read.
 TEST_F(DocumentTest, EachDataSectionMissingIsNamedAndItsCountFollows) {
   while (gLastBlock != gStripperBlock) delete gLastBlock;
   CreateBlock(kWedgeBlock, nullptr, nullptr);
@@ -258,6 +259,13 @@ TEST_F(DocumentTest, EachDataSectionMissingIsNamedAndItsCountFollows) {
   std::vector<std::string> oneLineLess = lines;
   oneLineLess.erase(std::find_if(oneLineLess.begin(), oneLineLess.end(),
                                  [](const std::string& line) { return line.find("Line0001") != std::string::npos; }));
+  // The differential section names an entry past the user cross sections the file holds.
+  std::vector<std::string> noEntry = lines;
+  const auto correlated = std::find_if(noEntry.begin(), noEntry.end(),
+                                       [](const std::string& line) { return line.starts_with("CorrelatedTo="); });
+  ASSERT_NE(correlated, noEntry.end());
+  *correlated = "CorrelatedTo=7";
+  const std::size_t correlatedLine = static_cast<std::size_t>(correlated - noEntry.begin()) + 1;
 
   struct Case {
     std::vector<std::string> text;
@@ -279,6 +287,10 @@ TEST_F(DocumentTest, EachDataSectionMissingIsNamedAndItsCountFollows) {
        "W1_WedgeSettings", "CustReadInter", "0"},
       {WithoutSection(lines, "DiffCS0000"),
        "[DiffCS0000] is not in the file: its differential cross section is not attached.", "cs_file", "UserDiffCS", "0"},
+      {noEntry,
+       Format("line %zu: [DiffCS0000] names entry 7, but the file has %d user cross sections: it is not attached.",
+              correlatedLine, gUserCrossSections->Count()),
+       "cs_file", "UserDiffCS", "0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.told);
