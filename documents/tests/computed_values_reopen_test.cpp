@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -83,7 +82,6 @@ struct NumberAtRangeEnd {
   NumberLine line;
   NumberPlace number;
   std::string value;
-  std::string unit;  // the block ("D1") or main section the key belongs to
   bool entersRates;
 
   std::string Name() const {
@@ -112,14 +110,6 @@ std::vector<double> RangeEndValues(const QuantityRange& range) {
   return ends;
 }
 
-// "D1" of a block's section "D1_optics", else the section.
-std::string RangeEndUnit(const std::string& section) {
-  const std::size_t underscore = section.find('_');
-  const bool block = underscore != std::string::npos && underscore >= 2 && std::isupper(static_cast<unsigned char>(section[0])) &&
-                     section.find_first_not_of("0123456789", 1) == underscore;
-  return block ? section.substr(0, underscore) : section;
-}
-
 // The ends of the numbers the keys of the text bound by their ranges, but those of sections in `skip`.
 std::vector<NumberAtRangeEnd> NumbersAtRangeEnds(const NumberLineText& text, const std::set<std::string>& skip) {
   const testing::KeyIndex keys;
@@ -132,7 +122,7 @@ std::vector<NumberAtRangeEnd> NumbersAtRangeEnds(const NumberLineText& text, con
     for (std::size_t place = 0; place < std::min(numbers.size(), key->ranges.size()); ++place) {
       const QuantityRange range = PlaceRange(key->ranges, place);
       for (const double end : RangeEndValues(range))
-        ends.push_back({line, numbers[place], ShortestExactText(end, range.whole), RangeEndUnit(line.section),
+        ends.push_back({line, numbers[place], ShortestExactText(end, range.whole),
                         DocumentKeyEntersRates(line.section, line.key)});
     }
   }
@@ -210,24 +200,25 @@ RangeEndRun RunRangeEndBatch(const NumberLineText& base, const std::vector<Numbe
 }
 
 // The member of the batch a refusal names: the one of its line, or, for a value a block derives
-// from several keys, the one of that block; none when no one member is.
+// from several keys ("the values of "E_F" and "Radius" in [E1_ElectricDipoleSettings] give ..."),
+// the one of those keys; none when no one member is.
 std::optional<std::size_t> RefusedRangeEnd(const std::vector<NumberAtRangeEnd>& batch, const std::string& error) {
+  const std::size_t give = error.find(" give ");
+  const std::string sources = error.substr(0, give);
+  const std::size_t open = sources.rfind('[');
+  const std::string section = open == std::string::npos ? "" : sources.substr(open + 1, sources.rfind(']') - open - 1);
   std::size_t line = 0;
-  if (error.find(" give ") == std::string::npos) {
-    if (std::sscanf(error.c_str(), "line %zu:", &line) == 1)
-      for (std::size_t i = 0; i < batch.size(); ++i)
-        if (batch[i].line.index + 1 == line) return i;
-    return std::nullopt;
-  }
-  const std::size_t open = error.find('[');
-  if (open == std::string::npos) return std::nullopt;
-  const std::string unit = RangeEndUnit(error.substr(open + 1, error.find(']', open) - open - 1));
+  const bool numbered = std::sscanf(error.c_str(), "line %zu:", &line) == 1;
   std::optional<std::size_t> found;
-  for (std::size_t i = 0; i < batch.size(); ++i)
-    if (batch[i].unit == unit) {
-      if (found) return std::nullopt;
-      found = i;
-    }
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    const NumberLine& at = batch[i].line;
+    const bool named = give == std::string::npos
+                           ? numbered && at.index + 1 == line
+                           : at.section == section && sources.find("\"" + at.key + "\"") != std::string::npos;
+    if (!named) continue;
+    if (found) return std::nullopt;
+    found = i;
+  }
   return found;
 }
 
@@ -236,9 +227,9 @@ struct RangeEndCounts {
   int refused = 0;
 };
 
-// Runs the batch: a member the reader refuses as set is left out and the others run again; a
-// batch refused for a member it does not name, or whose save fails, runs again in halves, so
-// that a failure names its number.
+// Runs the batch: a member the refusal of the batch as set names runs alone and the others run
+// again; a batch refused for a member it does not name, or whose save fails, runs again in
+// halves, so that a failure names its number.
 void RunRangeEnds(const NumberLineText& base, std::vector<NumberAtRangeEnd> batch, RangeEndCounts& counts) {
   while (!batch.empty()) {
     const RangeEndRun run = RunRangeEndBatch(base, batch);
@@ -247,10 +238,14 @@ void RunRangeEnds(const NumberLineText& base, std::vector<NumberAtRangeEnd> batc
       return;
     }
     if (run.refused) {
-      if (const std::optional<std::size_t> member = batch.size() == 1 ? 0 : RefusedRangeEnd(batch, *run.refused)) {
+      if (batch.size() == 1) {
         // Inside its key's range, a number is refused only for what its block derives from it.
-        EXPECT_NE(run.refused->find(" give "), std::string::npos) << batch[*member].Name() << ": " << *run.refused;
+        EXPECT_NE(run.refused->find(" give "), std::string::npos) << batch.front().Name() << ": " << *run.refused;
         ++counts.refused;
+        return;
+      }
+      if (const std::optional<std::size_t> member = RefusedRangeEnd(batch, *run.refused)) {
+        RunRangeEnds(base, {batch[*member]}, counts);
         batch.erase(batch.begin() + static_cast<std::ptrdiff_t>(*member));
         continue;
       }
