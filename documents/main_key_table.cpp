@@ -13,7 +13,6 @@
 #include "matter/charge_state_settings.h"
 #include "platform/system/number_conversion.h"
 #include "foundation/charge_state_setting.h"
-#include "foundation/document_range.h"
 #include "foundation/mass_model.h"
 #include "foundation/mechanisms.h"
 #include "foundation/number_text.h"
@@ -106,7 +105,7 @@ class TableBuilder {
 
 // The equilibration time coefficient: written as the format gives it where that reads back
 // unchanged, else exactly; a number below its range is a time in seconds, as older files held
-// it, read scaled with a note, and refused when the scaled number still lies outside.
+// it, read scaled with a note (the key's range holds only the times that scale into it).
 ConfigKey ThermalizationTimeKey(const KeySpec& spec, double* value) {
   ConfigKey key = WithRanges(DoubleKey(spec, value), {kThermalizationTimeHeldRange});
   key.write = [value, format = key.format](std::string&) -> std::optional<std::string> {
@@ -117,11 +116,6 @@ ConfigKey ThermalizationTimeKey(const KeySpec& spec, double* value) {
     in.End();
     if (in.Fault()) return {};
     double taken = ThermalizationTimeOfFile(held);
-    const QuantityRange range = DocumentRange(kThermalizationTimeRange);
-    if (!range.Contains(taken)) {
-      in.Refuse({}, range.Describe() + ", or a time in seconds that scales into it");
-      return {};
-    }
     if (taken != held) taken = in.TakeInStead(0, held, taken, "a time in seconds, as earlier versions held it");
     return [value, taken] { *value = taken; };
   };

@@ -11,7 +11,6 @@
 #include "matter/charge_state_settings.h"
 #include "foundation/mass_model.h"
 #include "foundation/mechanisms.h"
-#include "foundation/document_range.h"
 #include "foundation/model_ranges.h"
 #include "foundation/number_text.h"
 #include "foundation/paths.h"
@@ -665,16 +664,10 @@ void ApplyReadRules(std::vector<std::string>& notes) {
   EnsureMainMechanismActive();
   gUseAblation = 1;
   FireballSettings& f = gFireballSettings;
-  // A time in seconds becomes one in 1e-22 s; one that still lies outside the range reads as the default.
+  // A time in seconds becomes one in 1e-22 s (the key's range holds only the times that scale into it).
   const double held = f.thermalizationTime;
   f.thermalizationTime = ThermalizationTimeOfFile(held);
-  const QuantityRange timeRange = DocumentRange(kThermalizationTimeRange);
-  if (!timeRange.Contains(f.thermalizationTime)) {
-    f.thermalizationTime = FireballSettings{}.thermalizationTime;
-    notes.push_back(Format("\"ThermaTimeCoef\" in [Excitation] holds %.12g, no time coefficient (%s) nor a time in "
-                           "seconds that scales into it: %g was taken.",
-                           held, timeRange.Describe().c_str(), f.thermalizationTime));
-  } else if (f.thermalizationTime != held) {
+  if (f.thermalizationTime != held) {
     notes.push_back(Format("\"ThermaTimeCoef\" in [Excitation] holds %.12g, a time in seconds as earlier versions "
                            "held it: %.12g was taken.",
                            held, f.thermalizationTime));

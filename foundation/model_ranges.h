@@ -40,11 +40,12 @@ inline constexpr QuantityRange kUserCrossSectionRange{0, kInfinite, true, true, 
 inline constexpr QuantityRange kProductExcitationRange{0, kInfinite, true, true, "MeV"};
 // The equilibration time coefficient (in 1e-22 s): a smaller number is read
 // from a file as a time in seconds, as older files held it, and scaled
-// (ThermalizationTimeOfFile); what a file may hold is any number above 0.
+// (ThermalizationTimeOfFile); what a file may hold is a coefficient or a time that scales into it.
 inline constexpr double kThermalizationTimeInSecondsBelow = 1e-20;
 inline constexpr double kThermalizationSecondsScale = 1e22;
 inline constexpr QuantityRange kThermalizationTimeRange{kThermalizationTimeInSecondsBelow, kInfinite, true, true, ""};
-inline constexpr QuantityRange kThermalizationTimeHeldRange{0, kInfinite, false, true, ""};
+inline constexpr QuantityRange kThermalizationTimeHeldRange{1e-42, kInfinite, true, true, ""};
+static_assert(kThermalizationTimeHeldRange.lo * kThermalizationSecondsScale >= kThermalizationTimeRange.lo);
 
 // The coefficient a file's number means: one below the range is a time in seconds, scaled.
 constexpr double ThermalizationTimeOfFile(double held) {

@@ -129,9 +129,11 @@ inline constexpr QuantityRange kComputedValueRange{-std::numeric_limits<double>:
 // A whole number of a document: what an int holds.
 inline constexpr QuantityRange kDocumentWholeNumberRange{-2147483648.0, 2147483647.0, true, true, "", true};
 // An element of a transfer matrix, of first or second order, or a coefficient of a transfer map (mm,
-// mrad): a real map's stay far inside, and one of them times a coordinate of 1e3 to the fifth power
+// mrad): a real map's stay far inside; a tuned block's follow from fields inside their ranges (a Wien
+// filter's dispersion from its electric field up to 1e15 kV/m, some 3e11 mm/% for a fragment of a few
+// Tm), so they take what the document holds. One of them times a coordinate of 1e3 to the fifth power
 // stays finite.
-inline constexpr QuantityRange kMatrixElementRange{-1e10, 1e10, true, true, ""};
+inline constexpr QuantityRange kMatrixElementRange = kDocumentNumberRange;
 // A magnetic rigidity of a block, signed by the side it bends to.
 inline constexpr QuantityRange kBlockRigidityRange{-1e6, 1e6, true, true, "Tm"};
 // An edge or bound of slits.

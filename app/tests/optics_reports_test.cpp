@@ -130,7 +130,7 @@ TEST_F(RenewalReportTest, LinkedMapsAreReloadedAndReportedByResult) {
       "Drift" + Blanks(7) + "\"Q2\"" + Blanks(9) + "COSY line iterparetation error!" + Blanks(3) + "short.txt",
       files + "short.txt, line 1: a used line lacks one of its five numbers.",
       "Dipole" + Blanks(6) + "\"D3\"" + Blanks(9) + "Coefficient out of range!" + Blanks(9) + "huge.txt",
-      files + "huge.txt, line 2: a map coefficient is not a finite number from -1e+10 to 1e+10 in mm and mrad.",
+      files + "huge.txt, line 2: a map coefficient is not a finite number from -1e+20 to 1e+20 in mm and mrad.",
       "Drift" + Blanks(7) + "\"Q3\"" + Blanks(9) + "First order lines missing!" + Blanks(8) + "single.txt",
       files + "single.txt: the first-order line of a is missing.",
       std::string(87, '-'),

@@ -95,9 +95,9 @@ TEST(CosyMap, FillsEachOrderWhereItBelongs) {
 
 // A map is refused whole, naming the file and what is wrong; its coefficients
 // are bounded in the mm and mrad the document keeps them in, so x|a (mm/mrad,
-// ten times its cm value) ends at 1e9 in the map, x|x at 1e10.
+// ten times its cm value) ends at 1e19 in the map, x|x at 1e20.
 TEST(CosyMap, MapsWithAFaultAreRefused) {
-  const std::string range = ": a map coefficient is not a finite number from -1e+10 to 1e+10 in mm and mrad.";
+  const std::string range = ": a map coefficient is not a finite number from -1e+20 to 1e+20 in mm and mrad.";
   const struct {
     std::string map;
     CosyResult result;
@@ -111,14 +111,14 @@ TEST(CosyMap, MapsWithAFaultAreRefused) {
       {" 1 0 0 0 0 100000\n 0 1 0 0 0 010000\n 0 0 1 0 0 001000\n 0 0 0 1 0 000100\n 0 0 0 0 1 000001\n",
        kCosyFirstOrderMissing, "m.txt: the first-order line of l is missing."},
       {WithColumns(" 1e308 0 0 0 0 100000\n"), kCosyCoefficientRefused, "m.txt, line 5" + range},
-      {"header 1e308\n" + WithColumns(" 1 0 0 0 -1.000001e10 100000\n"), kCosyCoefficientRefused,
+      {"header 1e308\n" + WithColumns(" 1 0 0 0 -1.000001e20 100000\n"), kCosyCoefficientRefused,
        "m.txt, line 6" + range},
       {WithColumns(" 1 inf 0 0 0 100000\n"), kCosyCoefficientRefused, "m.txt, line 5" + range},
       {WithColumns(" 1 0 0 0 0 100000\n 0 0 nan 0 0 002000\n"), kCosyCoefficientRefused, "m.txt, line 6" + range},
       {WithColumns(" 1 0 0 0 1e400 100000\n"), kCosyCoefficientRefused, "m.txt, line 5" + range},
-      {WithColumns(" 1 0 0 0 0 100000\n 0 0 0 0 1.000001e9 010000\n"), kCosyCoefficientRefused,
+      {WithColumns(" 1 0 0 0 0 100000\n 0 0 0 0 1.000001e19 010000\n"), kCosyCoefficientRefused,
        "m.txt, line 6" + range},
-      {WithColumns(" 1 0 0 0 0 100000\n 0 0 0 -1e13 0 050000\n"), kCosyCoefficientRefused, "m.txt, line 6" + range},
+      {WithColumns(" 1 0 0 0 0 100000\n 0 0 0 -1e23 0 050000\n"), kCosyCoefficientRefused, "m.txt, line 6" + range},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.map);
@@ -136,13 +136,13 @@ TEST(CosyMap, MapsWithAFaultAreRefused) {
   EXPECT_EQ(many.result, kCosyTooManyTerms);
   EXPECT_EQ(many.fault, "m.txt, line 2006: more than 10000 high-order terms, the most a document holds.");
   // The ends of the range are taken.
-  const CosyMap ends = ReadCosyMap(" 1e10 1e8 0 0 -1e10 100000\n 0 0 0 0 1e9 010000\n 0 0 1 0 0 001000\n"
-                                   " 0 0 0 1 0 000100\n 0 0 0 0 1 000010\n 1e9 0 0 0 0 000001\n",
+  const CosyMap ends = ReadCosyMap(" 1e20 1e18 0 0 -1e20 100000\n 0 0 0 0 1e19 010000\n 0 0 1 0 0 001000\n"
+                                   " 0 0 0 1 0 000100\n 0 0 0 0 1 000010\n 1e19 0 0 0 0 000001\n",
                                    "m.txt");
   ASSERT_EQ(ends.result, kCosyRead) << ends.fault;
-  EXPECT_EQ(ends.first(kX, kX), 1e10);
-  EXPECT_EQ(ends.first(kL, kA), 1e9);
-  EXPECT_EQ(ends.first(kX, kDelta), 1e9);
+  EXPECT_EQ(ends.first(kX, kX), 1e20);
+  EXPECT_EQ(ends.first(kL, kA), 1e19);
+  EXPECT_EQ(ends.first(kX, kDelta), 1e19);
 }
 
 class LinkedMapTest : public CosyMapTest {
@@ -212,7 +212,7 @@ TEST_F(LinkedMapTest, AFailedReloadLeavesTheBlockAsItWas) {
       {"nothing here\n", kCosyNoLines, path + ": no line of a map."},
       {WithColumns(" 1 2 100000\n"), kCosyNumberMissing, path + ", line 5: a used line lacks one of its five numbers."},
       {WithColumns(" 1 0 0 0 0 100000\n 1e308 0 0 0 0 200000\n"), kCosyCoefficientRefused,
-       path + ", line 6: a map coefficient is not a finite number from -1e+10 to 1e+10 in mm and mrad."},
+       path + ", line 6: a map coefficient is not a finite number from -1e+20 to 1e+20 in mm and mrad."},
       {" 3 0 0 0 0 100000\n", kCosyFirstOrderMissing, path + ": the first-order line of a is missing."},
   };
   for (const auto& c : cases) {

@@ -70,10 +70,10 @@ TEST_F(DocumentTest, ANumberOfSeveralIsNamedWithItsPlaceAndRange) {
   const std::vector<std::string> lines = SplitLines(WrittenDocument());
   for (const NumberLine& line : NumberLines(lines)) {
     if (line.key != "row1") continue;
-    const DocumentReadResult result = ReadExperimentText(WithValue(lines, line, "1, 0, -2e10, 0, 0, 0"), false);
+    const DocumentReadResult result = ReadExperimentText(WithValue(lines, line, "1, 0, -2e20, 0, 0, 0"), false);
     ASSERT_EQ(result.code, -1);
-    EXPECT_EQ(result.error, Format("line %zu: the number 3 of the value of %s (from -1e+10 to 1e+10) is missing or out "
-                                   "of range. The line holds \"1, 0, -2e10, 0, 0, 0\".",
+    EXPECT_EQ(result.error, Format("line %zu: the number 3 of the value of %s (from -1e+20 to 1e+20) is missing or out "
+                                   "of range. The line holds \"1, 0, -2e20, 0, 0, 0\".",
                                    line.index + 1, FieldOf(line.section, "row1").c_str()));
     return;
   }

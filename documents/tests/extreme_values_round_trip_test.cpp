@@ -56,9 +56,10 @@ constexpr ExtremeCase kCases[] = {
     {"B1_BuncherSettings", "Gap", 0, "1e5", true},        {"K1_KickerSettings", "Lelectrode", 0, "1e5", true},
     {"L1_SolenoidSettings", "FirstHalf", 0, "1e20", false}, {"L1_SolenoidSettings", "SecondHalf", 0, "1e5", true},
     // Values derived from several keys out of their own key's range: the dispersion of the Wien
-    // filter, the electric rigidity, the gas thickness and density, the field of an RF gap.
-    {"N1_WienSettings", "DiC", 0, "1e20", false},
-    {"N1_WienSettings", "DiC", 0, "-1e20", false},        {"E1_ElectricDipoleSettings", "E_F", 0, "1e20", false},
+    // filter (the new one: the tuned one's stays inside), the electric rigidity, the gas thickness and
+    // density, the field of an RF gap.
+    {"N2_WienSettings", "DiC", 0, "1e20", false},        {"N1_WienSettings", "DiC", 0, "1e20", true},
+    {"N2_WienSettings", "DiC", 0, "-1e20", false},        {"E1_ElectricDipoleSettings", "E_F", 0, "1e20", false},
     {"E1_ElectricDipoleSettings", "E_F", 0, "-1e20", false}, {"G1_GFS_Settings", "Radius", 0, "1e20", false},
     {"G1_GFS_Settings", "Density", 0, "1e20", false},     {"K1_KickerSettings", "Voltage", 0, "1e20", false},
     {"K1_KickerSettings", "Voltage", 0, "-1e20", false},  {"B1_BuncherSettings", "Voltage", 0, "1e20", false},

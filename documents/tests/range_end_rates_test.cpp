@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RangeEnd{"settings", "Energy", "50000"}, RangeEnd{"OpticsBeam", "BX", "10000"},
                       RangeEnd{"OpticsBeam", "ShiftX", "-10000"}, RangeEnd{"mechanism", "Sigma0", "10000"},
                       RangeEnd{"D1_DipoleSettings", "Brho", "1e6"},
-                      RangeEnd{"D1_optics", "row1", "1e10,1e10,1e10,1e10,1e10,1e10"}));
+                      RangeEnd{"D1_optics", "row1", "1e20,1e20,1e20,1e20,1e20,1e20"}));
 
 }  // namespace
 }  // namespace zefa

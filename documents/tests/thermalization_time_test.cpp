@@ -33,7 +33,7 @@ TEST_F(DocumentTest, TheTimeCoefficientReadsAsItsRangeAndTheRuleForSecondsSay) {
   const Case cases[] = {
       {"3.000e+00", 3, false},  {"1e-20", 1e-20, false}, {"1e+20", 1e20, false},
       {"3e-22", 3, true},       {"1e-21", 10, true},     {"1e-42", 1e-20, true},
-      {"1e-50", 0, false},      {"0", 0, false},         {"-1", 0, false},
+      {"9e-43", 0, false},      {"1e-50", 0, false},     {"0", 0, false},          {"-1", 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);

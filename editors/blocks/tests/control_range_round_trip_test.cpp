@@ -258,15 +258,15 @@ TEST_F(BlockControlRoundTripTest, MatrixCellsInEachUnit) {
 // A linked COSY map whose coefficients reach the end of the range in mm and mrad.
 TEST_F(BlockControlRoundTripTest, CosyMapAtItsLargestCoefficient) {
   std::ofstream(folder_ / "files" / "largest.txt")
-      << " 1e10 1e8 0 0 -1e10 100000\n 1e9 1 0 0 1e9 010000\n 0 0 1 -1e7 0 001000\n 0 0 1e9 1 0 000100\n"
-         " 0 0 0 0 1 000010\n 1e9 1e10 0 0 1e9 000001\n 1e10 0 0 0 0 200000\n 0 0 0 1e10 0 000011\n";
+      << " 1e20 1e18 0 0 -1e20 100000\n 1e19 1 0 0 1e19 010000\n 0 0 1 -1e17 0 001000\n 0 0 1e19 1 0 000100\n"
+         " 0 0 0 0 1 000010\n 1e19 1e20 0 0 1e19 000001\n 1e20 0 0 0 0 200000\n 0 0 0 1e20 0 000011\n";
   auto& dipole = static_cast<BLOCK_Optic&>(BlockOfKind(kDipoleBlock));
   dipole.SetMatrixFileName("largest.txt");
   std::string fault;
   ASSERT_EQ(ReloadLinkedMap(dipole, &fault), 8) << fault;
   RecalculateOptics();
   ++controls_;
-  ExpectRoundTrip("COSY map at 1e10 in mm and mrad");
+  ExpectRoundTrip("COSY map at 1e20 in mm and mrad");
   Report("COSY map");
 }
 

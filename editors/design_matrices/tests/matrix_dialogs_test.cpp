@@ -318,7 +318,7 @@ TEST_F(BlockMatrixDialogTest, ImportOfAMapWithACoefficientOutOfRangeIsRefused) {
   ClickControl(dialog, 1393);
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0].text,
-            map + ", line 2: a map coefficient is not a finite number from -1e+10 to 1e+10 in mm and mrad.");
+            map + ", line 2: a map coefficient is not a finite number from -1e+20 to 1e+20 in mm and mrad.");
   EXPECT_EQ(dialog.Unit(), unit);
   ExpectNear(dialog.Matrix(0), shown, 0);
   EXPECT_EQ(second_->MatrixFileName(), "");
