@@ -78,6 +78,7 @@
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
+#include "settings/secondary_target_options.h"
 #include "settings/worker_count.h"
 #include "testing/gui_harness.h"
 #include "testing/test_paths.h"
@@ -86,6 +87,7 @@
 #include "tools/nucleardata/mass_formula_view.h"
 #include "tools/nucleardata/nuclide_record.h"
 #include "views/block_panel.h"
+#include "views/dialog_flags.h"
 
 namespace zefa {
 namespace {
@@ -218,12 +220,15 @@ class KeptResultsAreFresh : public ProgramTest, public ::testing::WithParamInter
   }
   int AreaSize() const { return (2 * area_.dz + 1) * (2 * area_.dn + 1); }
   // A set-up made as the program makes it when the beam, target and mechanism
-  // windows close: the beam, the target and the main mechanism (the only
-  // active one) set, the fusion compound and the abrasion-fission regions
-  // derived, the line reset and tuned for the area's setting fragment.
+  // windows close: the beam (with the daughter range of the secondary targets
+  // it sets), the target and the main mechanism (the only active one) set, the
+  // fusion compound and the abrasion-fission regions derived, the line reset
+  // and tuned for the area's setting fragment.
   void MakeSetUp(const Cproj& beam, const Compound& target, int mechanism, const Area& area) {
     *gProjectile = beam;
+    gSecondaryTargetOptions.ResetSecondRectangle();
     gTargetBlock->Material() = target;
+    ui::gBeamTargetChanged = true;
     gOptions->MainMechanism = mechanism;
     SetMainMechanismActive();
     gFusionCompound->Reset(*gProjectile, gTargetBlock->Material());
