@@ -628,7 +628,7 @@ const Change kChanges[] = {
      InWindow(kCmFissionProperties, OkAfter([](QWidget& w) { ClickControl(w, ui::kFisOddEvenBox); }))},
     {"RegionExcitationInTheAbrasionFissionSettings", AbrasionFission,
      [](KeptResultsAreFresh& t) {
-       t.MechanismSettings(kAbrasionFissionLow, [](ui::Dialog& d) { ScaleNumber(d, ui::kAfExcitationCell + 1, 1.1); });
+       t.MechanismSettings(kAbrasionFissionLow, [](ui::Dialog& d) { ScaleNumber(d, ui::kAfExcitationCell + 1, 1.005); });
      }},
     {"BeamEnergyWithFusionResidues", FusionResidues, InWindow(ui::kCmBeam, ScaledThenOk(ui::kFirstEnergyEdit, 5, 1.015))},
     {"BeamEnergyWithFusionFission", FusionFission, InWindow(ui::kCmBeam, ScaledThenOk(ui::kFirstEnergyEdit, 5, 1.15))},
