@@ -634,6 +634,9 @@ std::optional<std::string> ApplyDocument(const DocumentText& text, bool configOn
   // A configuration passes over the differential cross sections as over every experiment section.
   const int differentialSections = configOnly ? DifferentialCountOf(text) : gDifferentialCrossSectionCount;
   for (int i = 0; i < differentialSections; ++i) notes.sought.insert(Format("DiffCS%04d", i));
+  // The region nuclei read belong to the beam and target read, before the reset
+  // derives the regions for the beam in force.
+  if (!configOnly && gAfFissileRegion && !gAfFissileRegion->AnyDefault()) gAfFissileRegion->CaptureBeam();
   if (gDocumentModel.resetAndRefreshAll) gDocumentModel.resetAndRefreshAll();
   gBeam.CheckLinks();
 
@@ -645,10 +648,7 @@ std::optional<std::string> ApplyDocument(const DocumentText& text, bool configOn
   RepairOldConvolution(versionCode);
   gReadVersionCode = kCurrentDocumentVersion;
   if (!configOnly) {
-    if (gAfFissileRegion) {
-      if (!gAfFissileRegion->AnyDefault()) gAfFissileRegion->CaptureBeam();
-      gAfFissileRegion->Update(gOptions);
-    }
+    if (gAfFissileRegion) gAfFissileRegion->Update(gOptions);
     ReadCalculations(text, notes);
     ReadDifferentialSections(text, notes);
   }

@@ -20,11 +20,14 @@
 #include "engine/result_registry.h"
 #include "engine/result_registry_keep.h"
 #include "foundation/calculated_fragment.h"
+#include "foundation/mechanisms.h"
 #include "foundation/scoped_value.h"
 #include "matter/charge_state_cache.h"
+#include "platform/system/user_channel.h"
 #include "platform/ui/command_ids.h"
 #include "settings/global_objects.h"
 #include "settings/program_ini.h"
+#include "settings/program_options.h"
 #include "settings/program_paths.h"
 #include "settings/worker_count.h"
 #include "testing/temp_folder.h"
@@ -74,6 +77,11 @@ ResultsByEntry FreshResults(TMainWindow& window) {
   }
   gSelectedNucleus->SetZNQ(selected.GetZ(), selected.GetN(), -1);
   return fresh;
+}
+
+void QueueAreaRangeAnswers(RecordingUserChannel& channel) {
+  const int kind = gOptions->MainMechanism == kFusionResidue ? kFusionResidue : kProjectileFragmentation;
+  for (int run = 0; run < 8; ++run) channel.QueueRangeAnswer({kIdOk, gPreviousAreaLower.GetZ() - 1, kind});
 }
 
 void WriteResults(const ResultsByEntry& results, const std::string& path) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace zefa {
+class RecordingUserChannel;
 class TMainWindow;
 }
 
@@ -32,6 +33,11 @@ ResultsByEntry FreshResults(TMainWindow& window);
 // of its own, starts the program on the document and calculates the area from
 // an empty registry. A failure of the child is a test failure here.
 ResultsByEntry NewProcessResults(const std::string& programFolder, const std::string& homeFolder);
+
+// The answers to the range requests of the area's abrasion-ablation runs: down
+// to one charge below the area's lowest, the runs of the main mechanism (the
+// fusion compound's for fusion residues, else the beam's).
+void QueueAreaRangeAnswers(RecordingUserChannel& channel);
 
 // The entries written with every digit, and read back.
 void WriteResults(const ResultsByEntry& results, const std::string& path);

@@ -4,7 +4,8 @@
 // it keeps), every entry on the chart is the one a new program process,
 // started on the document, options, program settings and tables in force,
 // calculates for the same nuclei. The area is the 3 x 3 nuclei around the setting
-// fragment 42S of the default experiment.
+// fragment 42S of the default experiment, or one nucleus of a set-up a case
+// makes (fission, fusion, a heavy beam, a target of two elements).
 
 #include <gtest/gtest.h>
 
@@ -47,8 +48,12 @@
 #include "editors/blocks/rf_optimization_dialog.h"
 #include "editors/blocks/rf_separator_dialog.h"
 #include "editors/design_matrices/fast_optics_dialog.h"
+#include "editors/fission/abrasion_fission_dialog.h"
+#include "editors/fission/coulomb_fission_dialog.h"
 #include "editors/fission/cross_section_file_dialog.h"
 #include "editors/fission/cross_section_value_dialog.h"
+#include "editors/fission/fission_barrier_dialog.h"
+#include "editors/fission/fission_properties_dialog.h"
 #include "editors/mechanisms/evaporation_auto_dialog.h"
 #include "editors/mechanisms/evaporation_settings_dialog.h"
 #include "editors/mechanisms/fragmentation_dialog.h"
@@ -60,16 +65,20 @@
 #include "editors/nucleus_target/material_dialog.h"
 #include "engine/result_registry.h"
 #include "foundation/chart_tables.h"
+#include "foundation/compound.h"
 #include "foundation/matter_layer.h"
 #include "foundation/mechanisms.h"
 #include "foundation/paths.h"
+#include "foundation/projectile.h"
 #include "foundation/scoped_value.h"
 #include "foundation/text_format.h"
 #include "platform/ui/command_ids.h"
+#include "reactions/fusion_compound.h"
 #include "settings/evaporation_settings.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
+#include "settings/secondary_target_options.h"
 #include "settings/worker_count.h"
 #include "testing/gui_harness.h"
 #include "testing/test_paths.h"
@@ -78,6 +87,7 @@
 #include "tools/nucleardata/mass_formula_view.h"
 #include "tools/nucleardata/nuclide_record.h"
 #include "views/block_panel.h"
+#include "views/dialog_flags.h"
 
 namespace zefa {
 namespace {
@@ -98,9 +108,16 @@ using testing_support::WindowWalk;
 constexpr int kCmNuclideDatabase = 18909;  // Databases > AME & properties: View, Edit
 constexpr int kCmIsotopes = 18855;         // Options > Isotopes
 
-// The area: 3 x 3 nuclei around 42S.
+// The area calculated: the nuclei within dz charges and dn neutrons of the
+// setting fragment (z, n), which has the charge q in the line.
+struct Area {
+  int z, n, q;
+  int dz = 1, dn = 1;
+};
+// 3 x 3 nuclei around 42S, the default experiment's setting fragment.
 constexpr int kSettingZ = 16;
 constexpr int kSettingN = 26;
+constexpr Area kDefaultArea = {kSettingZ, kSettingN, kSettingZ};
 
 // The number in the edit with this id times factor, typed in.
 void ScaleNumber(QWidget& window, int id, double factor) {
@@ -183,11 +200,7 @@ class KeptResultsAreFresh : public ProgramTest, public ::testing::WithParamInter
     gWorkerLimit = kWorkers;
     QApplication::processEvents();
     ASSERT_TRUE(Window().Command(kCmTuneOnBeamAxis));
-    gPreviousAreaUpper.Set(kSettingZ + 1, kSettingN + 1, 0);
-    gPreviousAreaLower.Set(kSettingZ - 1, kSettingN - 1, 0);
-    SelectSettingFragment();
-    // Abrasion-ablation runs down to Z 14, below the area.
-    for (int run = 0; run < 8; ++run) Channel().QueueRangeAnswer({kIdOk, kSettingZ - 2, kProjectileFragmentation});
+    SetArea(kDefaultArea);
   }
 
  public:
@@ -198,7 +211,32 @@ class KeptResultsAreFresh : public ProgramTest, public ::testing::WithParamInter
     Command(kCmTransmissionPreviousArea);
     SelectSettingFragment();
   }
-  static void SelectSettingFragment() { gSelectedNucleus->SetZNQ(kSettingZ, kSettingN, -1); }
+  void SelectSettingFragment() const { gSelectedNucleus->SetZNQ(area_.z, area_.n, -1); }
+  void SetArea(const Area& area) {
+    area_ = area;
+    gPreviousAreaUpper.Set(area.z + area.dz, area.n + area.dn, 0);
+    gPreviousAreaLower.Set(area.z - area.dz, area.n - area.dn, 0);
+    SelectSettingFragment();
+  }
+  int AreaSize() const { return (2 * area_.dz + 1) * (2 * area_.dn + 1); }
+  // A set-up made as the program makes it when the beam, target and mechanism
+  // windows close: the beam (with the daughter range of the secondary targets
+  // it sets), the target and the main mechanism (the only active one) set, the
+  // fusion compound and the abrasion-fission regions derived, the line reset
+  // and tuned for the area's setting fragment.
+  void MakeSetUp(const Cproj& beam, const Compound& target, int mechanism, const Area& area) {
+    *gProjectile = beam;
+    gSecondaryTargetOptions.ResetSecondRectangle();
+    gTargetBlock->Material() = target;
+    ui::gBeamTargetChanged = true;
+    gOptions->MainMechanism = mechanism;
+    SetMainMechanismActive();
+    gFusionCompound->Reset(*gProjectile, gTargetBlock->Material());
+    gSettingNucleus->SetZNQ(area.z, area.n, area.q);
+    Window().ResetAndRefreshAll();
+    ASSERT_TRUE(Window().Command(kCmTuneOnBeamAxis));
+    SetArea(area);
+  }
 
   // A window opened by open (a command, a button) and acted on by act.
   void Walk(const std::function<void()>& open, const std::function<void(QWidget&)>& act) {
@@ -208,17 +246,21 @@ class KeptResultsAreFresh : public ProgramTest, public ::testing::WithParamInter
   void WalkCommand(int id, const std::function<void(QWidget&)>& act) {
     Walk([this, id] { Command(id); }, act);
   }
-  // The production-mechanism dialog with the settings of mechanism 0
-  // (abrasion-ablation or fragmentation) acted on by inner, both closed by OK.
-  void FragmentationSettings(const std::function<void(ui::Dialog&)>& inner) {
+  // The production-mechanism dialog with the settings of the mechanism (0
+  // abrasion-ablation or fragmentation, 3 Coulomb fission, 4 abrasion fission)
+  // acted on by inner, both closed by OK.
+  void MechanismSettings(int mechanism, const std::function<void(ui::Dialog&)>& inner) {
     WalkCommand(kCmProductionMechanism, [&](QWidget& window) {
       WhenNextModalShows([&](ui::Dialog& settings) {
         inner(settings);
         ClickControl(settings, kIdOk);
       });
-      ClickControl(window, ui::kSettingsButtonFirst);
+      ClickControl(window, ui::kSettingsButtonFirst + std::min(mechanism, int{kAbrasionFissionLow}));
       ClickControl(window, kIdOk);
     });
+  }
+  void FragmentationSettings(const std::function<void(ui::Dialog&)>& inner) {
+    MechanismSettings(kProjectileFragmentation, inner);
   }
   // A user cross section of 42S typed into the User Cross Sections window (mb).
   void TypeUserCrossSection(const QString& millibarn) {
@@ -417,6 +459,7 @@ class KeptResultsAreFresh : public ProgramTest, public ::testing::WithParamInter
 
  private:
   WindowWalk walk_;
+  Area area_ = kDefaultArea;
   ScopedValue<int> workerLimit_{gWorkerLimit, gWorkerLimit};
 };
 
@@ -443,6 +486,65 @@ std::function<void(KeptResultsAreFresh&)> InBlockDialog(int kind, std::function<
 // Abrasion-ablation cross sections, whose excitation energy the Physics Models
 // windows set.
 void AbrasionAblation(KeptResultsAreFresh&) { gOptions->CrossSectionMethod = 0; }
+
+// A target of one isotope, mg/cm2 thick.
+Compound Isotope(int Z, int A, double thickness) {
+  Compound target(Z, thickness, kMgPerCm2);
+  target.SetComponentMass(0, A);
+  return target;
+}
+// 238U at 1 GeV/u on 100 mg/cm2 of 208Pb, fissioning by the mechanism; the
+// fragments' post-scission evaporation off (one model run per fragment).
+void UraniumOnLead(KeptResultsAreFresh& t, int mechanism, const Area& area) {
+  gOptions->FisPostScissionEvaporation = 0;
+  t.MakeSetUp(Cproj(92, 146, 92, 1000, 1, kPnA), Isotope(82, 208, 100), mechanism, area);
+}
+// Coulomb fission: 132Sn alone.
+void CoulombFission(KeptResultsAreFresh& t) { UraniumOnLead(t, kCoulombFission, {50, 82, 50, 0, 0}); }
+// Abrasion fission, its three regions: 132Sb alone.
+void AbrasionFission(KeptResultsAreFresh& t) {
+  gOptions->AbrasionFissionRegions = 7;
+  UraniumOnLead(t, kAbrasionFissionLow, {51, 81, 51, 0, 0});
+}
+// The abrasion-ablation run of 238U at 500 MeV/u on 1 g/cm2 of beryllium: 230Th alone.
+void UraniumAbrasionAblation(KeptResultsAreFresh& t) {
+  gOptions->CrossSectionMethod = 0;
+  t.MakeSetUp(Cproj(92, 146, 92, 500, 1, kPnA), Isotope(4, 9, 1000), kProjectileFragmentation, {90, 140, 90, 0, 0});
+}
+// 40Ar at 5 MeV/u on 1 mg/cm2 of 159Tb, fusion residues: 195Bi alone.
+void FusionResidues(KeptResultsAreFresh& t) {
+  t.MakeSetUp(Cproj(18, 22, 18, 5, 1, kPnA), Isotope(65, 159, 1), kFusionResidue, {83, 112, 40, 0, 0});
+}
+// 40Ar at 5 MeV/u on 1 mg/cm2 of 208Pb, fusion-fission: 122Sn alone.
+void FusionFission(KeptResultsAreFresh& t) {
+  gOptions->FisPostScissionEvaporation = 0;
+  t.MakeSetUp(Cproj(18, 22, 18, 5, 1, kPnA), Isotope(82, 208, 1), kFusionFission, {50, 72, 30, 0, 0});
+}
+// The default beam's abrasion-ablation run on beryllium and tantalum, one
+// atom each (the tantalum, of the larger mass fraction, is the fusion
+// component): 40P alone.
+void TwoComponentTarget(KeptResultsAreFresh& t) {
+  gOptions->CrossSectionMethod = 0;
+  Compound target = gTargetBlock->Material();
+  target.SetComponentZ(0, 4, true);
+  target.SetComponentAtoms(0, 1, true);
+  target.SetComponentUsed(1, true, true);
+  target.SetComponentZ(1, 73, true);
+  target.SetComponentAtoms(1, 1, true);
+  t.MakeSetUp(*gProjectile, target, kProjectileFragmentation, {15, 25, 15, 0, 0});
+}
+// The Fission Barrier window (Physics Models): the next barrier model, the factor 1.2, OK.
+void BarrierModelAndFactor(QWidget& w) {
+  for (int m = 0; m < ui::kBarrierModelCount; ++m) {
+    auto* model = FindControl<QAbstractButton>(w, ui::kBarrierModelFirst + m);
+    ASSERT_NE(model, nullptr);
+    if (!model->isChecked()) continue;
+    ClickControl(w, ui::kBarrierModelFirst + (m + 1) % ui::kBarrierModelCount);
+    break;
+  }
+  TypeInto(w, ui::kBarrierFactorCell, "1.2");
+  ClickControl(w, kIdOk);
+}
 
 const Change kChanges[] = {
     // The beam, the target and the stripper.
@@ -508,6 +610,30 @@ const Change kChanges[] = {
      InWindow(ui::kCmBeam, ScaledThenOk(ui::kFirstEnergyEdit, 5, 1.01))},
     {"TargetThicknessTwoPercentWithAbrasionAblation", AbrasionAblation,
      InWindow(ui::kCmTarget, ScaledThenOk(ui::kFirstThicknessEdit, 4, 1.02))},
+    // The model caches of the other set-ups, each changed through the window a user changes it in.
+    {"FissionBarrierWindowWithAbrasionFission", AbrasionFission, InWindow(kCmFissionBarrier, BarrierModelAndFactor)},
+    {"FissionBarrierWindowWithUraniumAbrasionAblation", UraniumAbrasionAblation,
+     InWindow(kCmFissionBarrier, BarrierModelAndFactor)},
+    {"KramersInTheEvaporationSettingsWithCoulombFission", CoulombFission,
+     InWindow(kCmPrefragmentOptions, OkAfter([](QWidget& w) { ClickControl(w, ui::kKramers); }))},
+    {"ExcitationByHandInTheCoulombFissionSettings",
+     [](KeptResultsAreFresh& t) {
+       gOptions->FisDeexcitFunctionPoints = 2;  // the excitation and cross section typed by hand
+       CoulombFission(t);
+     },
+     [](KeptResultsAreFresh& t) {
+       t.MechanismSettings(kCoulombFission, [](ui::Dialog& d) { ScaleNumber(d, ui::kFisManualExCell, 1.04); });
+     }},
+    {"OddEvenInTheFissionPropertiesWithCoulombFission", CoulombFission,
+     InWindow(kCmFissionProperties, OkAfter([](QWidget& w) { ClickControl(w, ui::kFisOddEvenBox); }))},
+    {"RegionExcitationInTheAbrasionFissionSettings", AbrasionFission,
+     [](KeptResultsAreFresh& t) {
+       t.MechanismSettings(kAbrasionFissionLow, [](ui::Dialog& d) { ScaleNumber(d, ui::kAfExcitationCell + 1, 1.005); });
+     }},
+    {"BeamEnergyWithFusionResidues", FusionResidues, InWindow(ui::kCmBeam, ScaledThenOk(ui::kFirstEnergyEdit, 5, 1.015))},
+    {"BeamEnergyWithFusionFission", FusionFission, InWindow(ui::kCmBeam, ScaledThenOk(ui::kFirstEnergyEdit, 5, 1.15))},
+    {"FirstTargetComponentInTheMaterialWindow", TwoComponentTarget,
+     InWindow(ui::kCmTarget, OkAfter([](QWidget& w) { TypeInto(w, ui::kFirstZEdit, "6"); }))},
     // Physics Models > Excitation energy of prefragment.
     {"ExcitationMethodFromPhysicsModels", AbrasionAblation,
      InWindow(kCmPrefragmentExcitation, OkAfter([](QWidget& w) {
@@ -678,9 +804,10 @@ const Change kChanges[] = {
 
 void KeptResultsAreFresh::CheckChange(const Change& change) {
   if (change.prepare) change.prepare(*this);
+  testing_support::QueueAreaRangeAnswers(Channel());
   CalculateArea();
   const ResultsByEntry before = RegisteredResults();
-  ASSERT_GE(before.size(), 9u);
+  ASSERT_GE(before.size(), static_cast<std::size_t>(AreaSize()));
   // Every change that needs nothing in place starts from the same results:
   // no state of an earlier test of the process survives the program's start.
   static std::optional<ResultsByEntry> plainStart;

@@ -12,9 +12,7 @@
 #include "app/tests/fresh_results.h"
 #include "app/tests/program_fixture.h"
 #include "engine/result_registry_keep.h"
-#include "foundation/mechanisms.h"
 #include "platform/ui/command_ids.h"
-#include "settings/global_objects.h"
 
 namespace zefa {
 namespace {
@@ -41,9 +39,7 @@ class NewProcess : public testing::ProgramTest {
 
 TEST_F(NewProcess, AreaOfTheDocument) {
   StartWith(Variable("ZEFA_NEW_PROCESS_DOCUMENT"));
-  // Abrasion-ablation runs down to one charge below the area's lowest.
-  for (int run = 0; run < 8; ++run)
-    Channel().QueueRangeAnswer({kIdOk, gPreviousAreaLower.GetZ() - 1, kProjectileFragmentation});
+  testing_support::QueueAreaRangeAnswers(Channel());
   const RegistryKeep documentResults;
   ASSERT_TRUE(Window().Command(kCmTransmissionPreviousArea));
   testing_support::WriteResults(testing_support::RegisteredResults(), Variable("ZEFA_NEW_PROCESS_RESULTS"));

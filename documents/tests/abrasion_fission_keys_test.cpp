@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "documents/experiment_reader.h"
 #include "documents/experiment_writer.h"
+#include "documents/document_model.h"
 #include "documents/tests/document_fixture.h"
 #include "foundation/mechanisms.h"
+#include "foundation/projectile.h"
+#include "foundation/scoped_value.h"
 #include "foundation/text_format.h"
 
 namespace zefa {
@@ -32,6 +36,26 @@ TEST_F(FissileRegionDocumentTest, RegionNucleiAreWrittenAndReadBack) {
   EXPECT_TRUE(gAfFissileRegion->Ensure(false));  // the nuclei belong to the document's beam
 }
 
+// Opening resets the line, and the reset derives the regions for the beam in force (as the main
+// window's does): the nuclei read stay those of the document's beam when another is in force.
+TEST_F(FissileRegionDocumentTest, RegionNucleiReadStayWhenTheOpeningResetDerivesTheRegions) {
+  gProjectile->Set(92, 146, 92);
+  gAfFissileRegion->CaptureBeam();
+  gAfFissileRegion->Nucleus(1).Set(Celement(91, 143), 1000, 110, 5);
+  const std::string text = FormatExperimentText("experiment.zpp", false);
+
+  gProjectile->Set(20, 28, 20);
+  gAfFissileRegion->EnsureChangesRegions();
+  const ScopedValue<std::function<void()>> reset(gDocumentModel.resetAndRefreshAll,
+                                                 [] { gAfFissileRegion->EnsureChangesRegions(); });
+  ASSERT_EQ(ReadExperimentText(text, false).code, 1);
+  ASSERT_EQ(gProjectile->GetZ(), 92);
+  const AF_FissileNucleus& middle = gAfFissileRegion->Nucleus(1);
+  EXPECT_EQ(middle.GetZ(), 91);
+  EXPECT_EQ(middle.GetN(), 143);
+  EXPECT_DOUBLE_EQ(middle.GetExcitationEnergy(), 110);
+  EXPECT_TRUE(gAfFissileRegion->Ensure(false));
+}
 
 // The text with the value of the key's line replaced, or the line removed.
 std::string WithKeyValue(const std::string& text, const std::string& key, const char* value) {
