@@ -4,6 +4,7 @@
 
 #include "foundation/shared_models.h"
 #include "foundation/text_digest.h"
+#include "settings/secondary_reaction_switch.h"
 
 namespace zefa {
 namespace {
@@ -28,7 +29,12 @@ void UseModelSettingsSource(ModelSettingsSource source) { gSource = std::move(so
 std::string ModelSettingsDigest(ModelSettingsForm form) {
   const auto index = static_cast<std::size_t>(form);
   if (tCaller) return tCaller->forms[index];
-  if (gPinned) return gPinnedDigests.forms[index];
+  if (gPinned) {
+    // A form the pin left out is made when first asked, on the calling thread.
+    std::string& pinned = gPinnedDigests.forms[index];
+    if (pinned.empty() && !gSharedModelsReadOnly) pinned = DigestNow(form);
+    return pinned;
+  }
   if (gSharedModelsReadOnly) return "unpinned";
   return DigestNow(form);
 }
@@ -44,7 +50,14 @@ void UseCallerModelSettings(const ModelSettingsDigests* digests) { tCaller = dig
 
 ModelSettingsPin::ModelSettingsPin() {
   if (gPinned || gSharedModelsReadOnly) return;
-  gPinnedDigests = CurrentModelSettingsDigests();
+  gPinnedDigests = {};
+  for (const ModelSettingsForm form : {ModelSettingsForm::kWithoutBeamEnergy, ModelSettingsForm::kWithBeamEnergy})
+    gPinnedDigests.forms[static_cast<std::size_t>(form)] = DigestNow(form);
+  // The secondary-reaction stores are read only with their switch on.
+  if (gUseSecondaryReactions != 0) {
+    constexpr ModelSettingsForm kStores = ModelSettingsForm::kSecondaryReactions;
+    gPinnedDigests.forms[static_cast<std::size_t>(kStores)] = DigestNow(kStores);
+  }
   gPinned = outermost_ = true;
 }
 
