@@ -169,13 +169,14 @@ std::string LineSettingsText() {
   return out;
 }
 
-std::string ModelRateSettingsText(bool withBeamEnergy) {
+std::string ModelRateSettingsText(bool withBeamEnergy, bool withTargetThickness) {
   // The user cross sections' entries are stamped themselves, not their keeping.
   KeyTable main = BuildMainKeyTable(MainTableMode::kAll);
   for (ConfigSection& section : main)
     std::erase_if(section.keys, [&](const ConfigKey& key) {
       return !DocumentKeyEntersRates(section.name, key.name) ||
-             (!withBeamEnergy && section.name == "settings" && key.name == "Energy");
+             (!withBeamEnergy && section.name == "settings" && key.name == "Energy") ||
+             (!withTargetThickness && section.name == "target" && key.name == "Target thickness");
     });
   std::erase_if(main, [](const ConfigSection& section) {
     return section.keys.empty() && section.lines == SectionLines::kKeys;

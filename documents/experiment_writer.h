@@ -33,8 +33,9 @@ std::string LineSettingsText();
 // those a calculation runs (CalculatedMechanisms).
 std::string RateSettingsText();
 // The same but the blocks behind the stripper and, unless withBeamEnergy, the
-// beam's energy: what the cached models may read of the experiment.
-std::string ModelRateSettingsText(bool withBeamEnergy);
+// beam's energy, unless withTargetThickness, the target's thickness line: what
+// the cached models may read of the experiment.
+std::string ModelRateSettingsText(bool withBeamEnergy, bool withTargetThickness = true);
 
 DocumentWriteResult WriteExperimentFile(const std::string& path, bool configOnly);
 

@@ -101,8 +101,11 @@ std::string TableChangesText() {
 
 std::string ResultStampText() { return SettingsStampText() + TableChangesText(); }
 
-std::string ModelSettingsText(bool withBeamEnergy) {
-  return ModelRateSettingsText(withBeamEnergy) + RateProgramSettingsText() + TableChangesText();
+std::string ModelSettingsText(ModelSettingsForm form) {
+  const bool secondaryReactions = form == ModelSettingsForm::kSecondaryReactions;
+  return ModelRateSettingsText(form != ModelSettingsForm::kWithoutBeamEnergy, !secondaryReactions) +
+         (secondaryReactions ? UserCrossSectionsText() : std::string()) + RateProgramSettingsText() +
+         TableChangesText();
 }
 
 std::string DocumentResultsStamp() {

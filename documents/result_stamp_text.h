@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "settings/model_settings_digest.h"
+
 namespace zefa {
 
 // The experiment's settings as the document writer writes them
@@ -20,8 +22,10 @@ std::string ResultStampText();
 // The source of the model caches' digest (UseModelSettingsSource,
 // settings/model_settings_digest.h): ResultStampText less what no cached
 // model reads (the blocks behind the stripper, the user cross sections, the
-// efficiency tables) and, unless withBeamEnergy, the beam's energy.
-std::string ModelSettingsText(bool withBeamEnergy);
+// efficiency tables) and, in the form without it, the beam's energy; in the
+// form of the secondary-reaction stores with the user cross sections and
+// without the target's thickness line.
+std::string ModelSettingsText(ModelSettingsForm form);
 // The same settings with the tables by their contents instead of their change
 // counts (the records of the nuclide and isomer databases, the working mass
 // excesses, the nuclide states) and the installation's beta and alpha

@@ -5,6 +5,7 @@
 #include "foundation/constants.h"
 #include "foundation/interpolation.h"
 #include "foundation/mechanisms.h"
+#include "settings/model_settings_digest.h"
 #include "settings/secondary_reaction_switch.h"
 #include "reactions/secondary_reactions.h"
 #include "settings/program_options.h"
@@ -76,6 +77,7 @@ void Base_SR::StoreSettings() {
   filter_.CopyFrom(CurrentSecondaryReactionFilter());
   crossSectionMethod_ = gOptions->CrossSectionMethod;
   crossSectionMethodSR_ = gOptions->CrossSectionSR;
+  settings_ = ModelSettingsDigest(ModelSettingsForm::kSecondaryReactions);
 }
 
 int Base_SR::CheckSettings() const {
@@ -95,6 +97,7 @@ int Base_SR::CheckSettings() const {
   if (gOptions->CrossSectionSR != crossSectionMethodSR_) return kMethodSRDiffers;
   const int filter = filter_.Compare(CurrentSecondaryReactionFilter());
   if (filter < 0) return filter + kFilterOffset;
+  if (ModelSettingsDigest(ModelSettingsForm::kSecondaryReactions) != settings_) return kOtherSettingsDiffer;
   return kSettingsMatch;
 }
 

@@ -25,6 +25,7 @@
 #include "reactions/secondary_transmissions.h"
 #include "settings/calculation_depth.h"
 #include "settings/global_objects.h"
+#include "settings/model_settings_digest.h"
 #include "settings/program_options.h"
 
 namespace zefa {
@@ -425,6 +426,8 @@ int ComputeSecondaryReactions(Base_SR* store, TWindow* owner, const Compound& ma
   count = 0;
   if (!store || kind < kSelectedNucleusRun || kind > kTargetOutputRun || gSecondaryReactionPoints / 2 < 1)
     return kInvalidInput;
+  // The store is validated for every nucleus the run adds: the settings' digest once.
+  const ModelSettingsPin models;
   return SecondaryReactionRun(*store, owner, kind).Run(material, count, corner1, corner2);
 }
 

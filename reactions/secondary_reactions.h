@@ -10,6 +10,7 @@
 // the target-output plots.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/compound.h"
@@ -38,6 +39,7 @@ enum SecondaryReactionCheck : int {
   kTargetTooThick = -8,
   kMethodDiffers = -9,
   kMethodSRDiffers = -10,
+  kOtherSettingsDiffer = -11,
   kFilterOffset = -20,
 };
 
@@ -58,7 +60,9 @@ class Base_SR {
   // The next validation fails; deletes every entry.
   void Invalidate();
   // Records the current beam, target material and thickness (times the thickness
-  // scale), point count, mechanism, methods and filter.
+  // scale), point count, mechanism, methods and filter, and the digest of every
+  // other setting the stamp holds but the target's thickness (the runs read the
+  // production cross sections, the stopping and the beam's energy).
   void StoreSettings();
   // 1 when the current settings match the recorded ones, else a negative reason.
   int CheckSettings() const;
@@ -111,6 +115,7 @@ class Base_SR {
   int crossSectionMethod_ = 0;
   int crossSectionMethodSR_ = 0;
   SecondaryReactionFilter filter_;
+  std::string settings_;
 };
 
 // Created at start-up with the secondary-transmission distributions.

@@ -5,14 +5,22 @@
 // (ModelSettingsText, documents/result_stamp_text.h). A cache keeps the
 // digest it was built under and is used only while the one in force is equal.
 
+#include <array>
 #include <functional>
 #include <string>
 
 namespace zefa {
 
-// The text of the settings in force, with the beam's energy or without it
-// (for the models that read no energy).
-using ModelSettingsSource = std::function<std::string(bool withBeamEnergy)>;
+// The forms of the settings text: without the beam's energy (for the models
+// that read no energy), with it, and that of the secondary-reaction stores,
+// whose factors are curves over the target's thickness and read the
+// production cross sections: with the beam's energy and the user cross
+// sections, without the target's thickness.
+enum class ModelSettingsForm : int { kWithoutBeamEnergy, kWithBeamEnergy, kSecondaryReactions };
+inline constexpr int kModelSettingsFormCount = 3;
+
+// The text of the settings in force in a form.
+using ModelSettingsSource = std::function<std::string(ModelSettingsForm form)>;
 // For every thread; with none installed every digest is empty.
 void UseModelSettingsSource(ModelSettingsSource source);
 
@@ -20,14 +28,18 @@ void UseModelSettingsSource(ModelSettingsSource source);
 // started from, else the one the pin of the running calculation took, else
 // made now. A worker without either gets one that no cache holds, so that it
 // leaves the model to the calling thread.
-std::string ModelSettingsDigest(bool withBeamEnergy);
+std::string ModelSettingsDigest(ModelSettingsForm form);
+inline std::string ModelSettingsDigest(bool withBeamEnergy) {
+  return ModelSettingsDigest(withBeamEnergy ? ModelSettingsForm::kWithBeamEnergy
+                                            : ModelSettingsForm::kWithoutBeamEnergy);
+}
 
 // The digests in force on the calling thread (the pin's, else made now), for
 // the copies a worker starts from (engine/worker_copies.h); installed on the
 // worker, ModelSettingsDigest gives them there for as long as the worker lives,
 // across calculations (a Monte Carlo window's workers outlive them).
 struct ModelSettingsDigests {
-  std::string withoutEnergy, withEnergy;
+  std::array<std::string, kModelSettingsFormCount> forms;  // by ModelSettingsForm
 };
 ModelSettingsDigests CurrentModelSettingsDigests();
 // For this thread; null for none.

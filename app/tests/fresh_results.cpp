@@ -110,9 +110,10 @@ ResultsByEntry ReadResults(const std::string& path) {
   return results;
 }
 
-ResultsByEntry NewProcessResults(const std::string& programFolder, const std::string& homeFolder) {
+ResultsByEntry NewProcessResults(const std::string& programFolder, const std::string& homeFolder,
+                                 const std::string& savedDocument) {
   const std::filesystem::path run = testing::RunFolder();
-  const std::string document = (run / "new_process.zpp").string();
+  const std::string document = savedDocument.empty() ? (run / "new_process.zpp").string() : savedDocument;
   const std::string results = (run / "new_process.results").string();
   const std::string log = (run / "new_process.log").string();
   std::filesystem::remove(results);
@@ -123,7 +124,7 @@ ResultsByEntry NewProcessResults(const std::string& programFolder, const std::st
     EXPECT_TRUE(WriteProgramIni());
   }
   EXPECT_TRUE(WriteOptionsFile(OptionsFilePath(gDefaultOptionsFile), true));
-  EXPECT_EQ(WriteExperimentFile(document, false).code, 1);
+  if (savedDocument.empty()) EXPECT_EQ(WriteExperimentFile(document, false).code, 1);
 
   // The environment without the shard of this process, with the folders and files of the child.
   std::vector<std::string> variables = {"ZEFA_NEW_PROCESS_PROGRAM=" + programFolder,

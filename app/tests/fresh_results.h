@@ -31,8 +31,10 @@ ResultsByEntry FreshResults(TMainWindow& window);
 // and the options in force are written into the program folder, the document
 // into the run's folder; the child copies the program and home folders into fresh ones
 // of its own, starts the program on the document and calculates the area from
-// an empty registry. A failure of the child is a test failure here.
-ResultsByEntry NewProcessResults(const std::string& programFolder, const std::string& homeFolder);
+// an empty registry. A failure of the child is a test failure here. With a
+// saved document given, the child starts on that one instead of the one in force.
+ResultsByEntry NewProcessResults(const std::string& programFolder, const std::string& homeFolder,
+                                 const std::string& savedDocument = "");
 
 // The answers to the range requests of the area's abrasion-ablation runs: down
 // to one charge below the area's lowest, the runs of the main mechanism (the

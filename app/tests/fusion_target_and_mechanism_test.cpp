@@ -3,7 +3,8 @@
 // dialog leaves the panel and the status bar showing the mechanism in force;
 // the panel shows the compound of the beam and target in force after each
 // change of beam, target or mechanism; a new beam makes the abrasion-fission
-// regions for it at once.
+// regions for it at once, and a document saved then gives a new process the
+// session's rates.
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/document_commands.h"
 #include "app/experiment_commands.h"
 #include "app/status_bar.h"
+#include "app/tests/fresh_results.h"
 #include "app/tests/program_fixture.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
@@ -59,6 +62,19 @@ class FusionTargetTest : public ProgramTest {
   TShowSetup& Panel() { return *Window().findChild<TShowSetup*>(); }
   std::string StatusInfo() {
     return App().Frame()->GetStatusBar().GadgetText(StatusBar::kDistributionInfo).toStdString();
+  }
+  // Abrasion fission beside fragmentation, then 238U typed into the beam
+  // dialog, which is closed by OK.
+  void NewUraniumBeamWithAbrasionFission() {
+    gActiveMechanisms |= 1u << kAbrasionFissionLow;
+    WhenModalShows<ui::TBeamDlg>([](ui::TBeamDlg& dialog) {
+      TypeInto(dialog, ui::kProtonEdit, "92");
+      TypeInto(dialog, ui::kMassEdit, "238");
+      ClickControl(dialog, kIdOk);
+    });
+    Window().Command(ui::kCmBeam);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    ASSERT_EQ(gProjectile->GetA(), 238);
   }
 };
 
@@ -184,20 +200,36 @@ TEST_F(FusionTargetTest, ThePanelShowsTheCompoundOfTheBeamAndTargetInForce) {
 // calculation takes, and the calculation, which makes them for the beam in
 // force first, changes no setting its results are stamped with.
 TEST_F(FusionTargetTest, ANewBeamMakesTheAbrasionFissionRegionsForItBeforeAnythingTakesThem) {
-  gActiveMechanisms |= 1u << kAbrasionFissionLow;
-  WhenModalShows<ui::TBeamDlg>([](ui::TBeamDlg& dialog) {
-    TypeInto(dialog, ui::kProtonEdit, "92");
-    TypeInto(dialog, ui::kMassEdit, "238");
-    ClickControl(dialog, kIdOk);
-  });
-  Window().Command(ui::kCmBeam);
-  for (int i = 0; i < 3; ++i) QApplication::processEvents();
-  ASSERT_EQ(gProjectile->GetA(), 238);
+  NewUraniumBeamWithAbrasionFission();
   const AF_FissileNucleus& low = gAfFissileRegion->Nucleus(0);
   EXPECT_EQ(low.GetZ() * 1000 + low.GetA(), 92237);
   const std::string stamp = ResultStampText();
   EXPECT_TRUE(gAfFissileRegion->Ensure(true));
   EXPECT_EQ(ResultStampText(), stamp);
+}
+
+// The same, the line tuned for 42S before, the document saved as the user
+// saves it before any calculation: a new process started on it gives the rates
+// of 132Sn the session calculates (the fragments' post-scission evaporation
+// off, which keeps the fission model cheap).
+TEST_F(FusionTargetTest, ADocumentSavedBeforeAnyCalculationAfterANewBeamGivesTheSessionsRates) {
+  ASSERT_TRUE(Window().Command(kCmTuneOnBeamAxis));
+  gOptions->FisPostScissionEvaporation = 0;
+  NewUraniumBeamWithAbrasionFission();
+  gPreviousAreaLower.Set(50, 82, 0);
+  gPreviousAreaUpper = gPreviousAreaLower;
+  const std::string saved = Home().Path() + "/saved.zpp";
+  Dialogs().QueueFileName(saved);
+  Window().Command(kCmDocumentSaveAs);
+  const testing_support::ResultsByEntry reopened =
+      testing_support::NewProcessResults(ProgramDir(), Home().Path(), saved);
+  ASSERT_TRUE(Window().Command(kCmTransmissionPreviousArea));
+  const testing_support::ResultsByEntry session = testing_support::RegisteredResults();
+  const auto lowRegion = session.find("$132$Sn $50+$ $50+$ $50+$ m4");
+  ASSERT_NE(lowRegion, session.end());
+  EXPECT_GT(lowRegion->second[0], 0);
+  EXPECT_EQ(testing_support::StaleEntries(session, reopened), "");
+  EXPECT_EQ(testing_support::StaleEntries(reopened, session), "");
 }
 
 }  // namespace

@@ -102,6 +102,24 @@ TEST_F(FissionYieldsTest, ChangedExcitationLeavesNoOldCell) {
   EXPECT_NEAR(Sum(*cs.Matrix(kPrimaryYields)), 2 * kSigma, 2 * kSigma * 1e-4);
 }
 
+// A cached model set to its own nucleus again after a barrier setting changed
+// takes the barrier in force: its figures are those of a model made afresh.
+TEST_F(FissionYieldsTest, TheSameNucleusSetAgainTakesTheBarrierInForce) {
+  const Celement uranium(92, 146);
+  FissionCS cached(uranium, kCoulombFission, 20.0, kSigma);
+  cached.SetPostScissionEvaporation(false);
+  const double before = cached.Barrier();
+  cached.ComputeNeutronYields();
+  gOptions->FissionBarrierFactor *= 1.2;
+  cached.SetNucleus(uranium);
+  FissionCS fresh(uranium, kCoulombFission, 20.0, kSigma);
+  fresh.SetPostScissionEvaporation(false);
+  ASSERT_NE(fresh.Barrier(), before);
+  EXPECT_EQ(cached.Barrier(), fresh.Barrier());
+  EXPECT_EQ(cached.ComputeNeutronYields(), fresh.ComputeNeutronYields());
+  for (int n = 50; n <= 100; n += 10) EXPECT_EQ(cached.PrimaryNeutronYield(n), fresh.PrimaryNeutronYield(n)) << n;
+}
+
 TEST_F(FissionYieldsTest, LowEnergyUraniumFissionIsAsymmetric) {
   FissionCS cs(Celement(92, 146), kCoulombFission, 15.0, kSigma);
   ASSERT_GE(cs.Compute(2, 200), 1.0);

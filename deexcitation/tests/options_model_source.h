@@ -21,11 +21,11 @@ namespace zefa::testing {
 class OptionsModelSource {
  public:
   OptionsModelSource() {
-    UseModelSettingsSource([](bool withBeamEnergy) {
+    UseModelSettingsSource([](ModelSettingsForm form) {
       PlotOptions plot;  // the options file writes them too
       const ScopedValue<PlotOptions*> plotOptions(gPlotOptions, gPlotOptions ? gPlotOptions : &plot);
       std::string text = OptionsText() + Format("%u %u\n", MassTableChanges(), NuclideStateChanges());
-      if (withBeamEnergy && gProjectile != nullptr) text += Format("%.17g\n", gProjectile->GetEnergy());
+      if (form != ModelSettingsForm::kWithoutBeamEnergy && gProjectile != nullptr) text += Format("%.17g\n", gProjectile->GetEnergy());
       return text;
     });
   }

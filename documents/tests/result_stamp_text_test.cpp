@@ -1,12 +1,16 @@
 // The results' stamp holds the contents of the files a rate reads, not only
 // their names: a wedge profile or an efficiency table read again under the
 // same name after its file changed gives another stamp, the first contents
-// again the first stamp.
+// again the first stamp. The model caches' settings hold, beside the document
+// and options, the program settings that enter rates and the barrier tables
+// read; the secondary-reaction stores are judged by all of them and the user
+// cross sections, but the target's thickness.
 
 #include "documents/result_stamp_text.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,8 +21,14 @@
 #include "beamline/matter_blocks.h"
 #include "beamline/degrader_profile.h"
 #include "beamline/wedge_block.h"
+#include "deexcitation/fission_barrier_table.h"
 #include "documents/block_key_table.h"
 #include "documents/tests/document_fixture.h"
+#include "foundation/scoped_value.h"
+#include "foundation/user_cross_sections.h"
+#include "reactions/secondary_reactions.h"
+#include "settings/model_settings_digest.h"
+#include "settings/program_options.h"
 #include "settings/program_paths.h"
 #include "testing/mutated_inputs.h"
 #include "testing/temp_folder.h"
@@ -74,6 +84,64 @@ TEST_F(DocumentTest, AnEfficiencyTableEntersTheStampByItsPoints) {
       },
       "2 0 0\n100 0.9\n1000 0.5\n", "2 0 0\n100 0.9\n1000 0.4\n");
   gWorkDir = savedWorkDir;
+}
+
+// The working half-life of an unbound nucleus, which an abrasion-ablation run
+// asks, takes the alpha-decay model and the proton-decay code of the program
+// settings; a user's barrier table rewritten under its name and chosen again
+// gives other barriers. Each changes the settings the cached models are
+// judged by, in every form.
+TEST_F(DocumentTest, TheModelSettingsHoldTheProgramSettingsAndTheBarrierTablesRead) {
+  const auto both = [] {
+    return ModelSettingsText(ModelSettingsForm::kWithoutBeamEnergy) + "|" +
+           ModelSettingsText(ModelSettingsForm::kWithBeamEnergy) + "|" +
+           ModelSettingsText(ModelSettingsForm::kSecondaryReactions);
+  };
+  const std::string before = both();
+  for (int* setting : {&gOptions->AlphaDecayModel, &gOptions->ProtonDecayCode}) {
+    const ScopedValue<int> changed(*setting, *setting == 0 ? 1 : 0);
+    EXPECT_TRUE(both() != before) << (setting == &gOptions->AlphaDecayModel ? "alpha-decay model" : "proton code");
+  }
+  EXPECT_TRUE(both() == before);
+
+  ::zefa::testing::TempFolder folder;
+  std::filesystem::create_directories(folder.Path() + "/bin");
+  const ScopedValue<std::string> program(gProgramDir, folder.Path());
+  const ScopedValue<std::array<std::string, 4>> files(gFissionBarrierFiles, {"barriers.dat", "", "", ""});
+  const std::array<s_FB_table, 4> held = gFissionBarrierTables;
+  folder.Write("bin/barriers.dat", "92 238 6.3 5.5\n");
+  LoadFissionBarrierTables();
+  const std::string read = both();
+  folder.Write("bin/barriers.dat", "92 238 4.0 5.5\n");
+  LoadFissionBarrierTables();
+  EXPECT_TRUE(both() != read) << "barrier table read again";
+  gFissionBarrierTables = held;
+}
+
+// A store's factors are curves over the target's thickness, computed from the
+// production cross sections at the beam's energy: a thinner target reads them
+// again, a user cross section or a beam 5 % faster makes them anew.
+TEST_F(DocumentTest, TheSecondaryReactionStoreFollowsEverySettingButTheTargetThickness) {
+  Base_SR store(1);
+  store.Validate();
+  ASSERT_EQ(store.CheckSettings(), kSettingsMatch);
+  Compound& target = gTargetBlock->Material();
+  const double thickness = gTargetBlock->MaterialThickness();
+  target.SetThickness(thickness / 2, kMgPerCm2Effective);
+  EXPECT_EQ(store.CheckSettings(), kSettingsMatch) << "thinner target";
+  target.SetThickness(thickness, kMgPerCm2Effective);
+
+  const Celement fragment(16, 26);
+  ASSERT_GT(gUserCrossSections->SetCrossSection(fragment, 2.5, 0.1, 0), 0);
+  EXPECT_EQ(store.CheckSettings(), kOtherSettingsDiffer) << "user cross section";
+  gUserCrossSections->Remove(fragment, -1);
+  EXPECT_EQ(store.CheckSettings(), kSettingsMatch);
+
+  const double energy = gProjectile->GetEnergy();
+  gProjectile->SetEnergy(energy * 1.05);
+  EXPECT_EQ(store.CheckSettings(), kOtherSettingsDiffer) << "beam energy";
+  gProjectile->SetEnergy(energy);
+  EXPECT_EQ(store.CheckSettings(), kSettingsMatch);
 }
 
 }  // namespace
