@@ -124,7 +124,9 @@ ResultsByEntry NewProcessResults(const std::string& programFolder, const std::st
     EXPECT_TRUE(WriteProgramIni());
   }
   EXPECT_TRUE(WriteOptionsFile(OptionsFilePath(gDefaultOptionsFile), true));
-  if (savedDocument.empty()) EXPECT_EQ(WriteExperimentFile(document, false).code, 1);
+  if (savedDocument.empty()) {
+    EXPECT_EQ(WriteExperimentFile(document, false).code, 1);
+  }
 
   // The environment without the shard of this process, with the folders and files of the child.
   std::vector<std::string> variables = {"ZEFA_NEW_PROCESS_PROGRAM=" + programFolder,
