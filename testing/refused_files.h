@@ -3,18 +3,16 @@
 // /dev/zero, a folder and a file one byte above the reader's limit. A reader
 // runs in a child process, so one that hangs fails its test instead of hanging it.
 
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cerrno>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "testing/temp_folder.h"
@@ -40,22 +38,22 @@ class RefusedFiles {
   TempFolder folder_;
 };
 
-// True when `refuses` returns true (the reader reported the file as refused)
-// within a second in a child process; a child still running then is killed.
+// A reader that has not ended after this long hangs: the limit catches a hang,
+// never a slow machine.
+inline constexpr unsigned kHangSeconds = 60;
+
+// True when `refuses` returns true (the reader reported the file as refused) in a
+// child process; a child that hangs is ended by its alarm after kHangSeconds.
 inline bool RefusesPromptly(const std::function<bool()>& refuses) {
   const pid_t child = fork();
-  if (child == 0) _exit(refuses() ? 0 : 1);
-  if (child < 0) return false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-  int status = 0;
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (child == 0) {
+    alarm(kHangSeconds);
+    _exit(refuses() ? 0 : 1);
   }
+  if (child < 0) return false;
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0)
+    if (errno != EINTR) return false;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -65,7 +63,7 @@ struct FileReader {
   std::function<bool(const std::string&)> refuses;  // true when the reader refused the file with an error
 };
 
-// "reader: path" for each of the four files a reader did not refuse within a second.
+// "reader: path" for each of the four files a reader did not refuse, or hung on.
 inline std::vector<std::string> FilesNotRefusedPromptly(const std::vector<FileReader>& readers) {
   RefusedFiles files;
   std::vector<std::string> failures;

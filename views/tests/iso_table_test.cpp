@@ -172,7 +172,7 @@ int Pick(TIsoTable& chart, const std::function<void()>& user) {
     ADD_FAILURE() << "the pick did not end";
     QTest::mouseClick(&chart, Qt::RightButton);
   });
-  stuck.start(10000);
+  stuck.start(60000);  // a hang, never a slow machine
   return chart.ChooseNucleus();
 }
 

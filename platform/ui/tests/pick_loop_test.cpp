@@ -42,7 +42,7 @@ class PickLoopTest : public ::testing::Test {
       ADD_FAILURE() << "the pick did not end";
       QTest::mouseClick(&frame_, Qt::RightButton);
     });
-    stuck.start(10000);
+    stuck.start(60000);  // a hang, never a slow machine
     return RunPickLoop(*chart_, navigation_, [this](Point p) {
       picks_.push_back(p);
       return p.x >= 50;

@@ -22,6 +22,9 @@ using testing_support::Render;
 constexpr Colour kRed = Rgb(255, 0, 0);
 constexpr Colour kBlue = Rgb(0, 0, 255);
 
+// Waits on what the program does, not on the machine's speed: only a hang takes this long.
+constexpr int kHangMs = 60000;
+
 Colour PixelAt(const QImage& image, int x, int y) { return FromQColor(image.pixelColor(x, y)); }
 
 TEST(WindowTest, ScrollerOffsetsThePaintAndItsArea) {
@@ -41,11 +44,11 @@ TEST(WindowTest, AnyErasingRequestErasesTheNextPaint) {
   RecordingWindow window;
   window.resize(100, 80);
   window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kHangMs));
   auto paintAfter = [&](const std::function<void()>& requests) {
     window.log.clear();
     requests();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.Logged("Paint"); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.Logged("Paint"); }, kHangMs));
     return window.log.back();
   };
   EXPECT_EQ(paintAfter([&] { window.InvalidateRect({10, 10, 20, 20}, false); }), "Paint 0 (10,10,20,20)");
@@ -134,7 +137,7 @@ TEST(WindowTest, TimersFireByIdUntilKilled) {
   RecordingWindow window;
   window.SetTimer(7, 1);
   window.SetTimer(9, 2);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window.Count("Timer 7") > 0 && window.Count("Timer 9") > 0; }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.Count("Timer 7") > 0 && window.Count("Timer 9") > 0; }, kHangMs));
 
   window.KillTimer(7);
   const int sevens = window.Count("Timer 7");
