@@ -356,6 +356,7 @@ void CalculationCommands::CmTransmissionAllNuclei() {
 void CalculationCommands::CmTuneOnBeamAxis() {
   tuneDone_ = false;
   const int result = host_.TuneDipoles();
+  if (result == kTuningOutOfRange) return;  // the user was told, the line is as it was
   if (result <= kFissionTuningError) {
     User().MessageBox(result == kFissionZeroCrossSection ? "Fission:\nIsotope cross section is equal to 0!"
                                                          : "Fission:\nIt is impossible to produce this isotope!",
@@ -389,8 +390,9 @@ void CalculationCommands::CmTuneAtSlitMiddle() {
       gauge.SetValue(i * 100 / count);
       set.SetBlock(e);
       TransmitNucleus(*gCalc, nullptr, &set, false, false);
-      if (host_.CenterOnSlits(e) <= 0) {
-        User().MessageBox(e->GetLabel(), "Tuning at middle of slits: ERROR!", mb::kIconError);
+      if (const int tuned = host_.CenterOnSlits(e); tuned <= 0) {
+        if (tuned != kTuningOutOfRange)
+          User().MessageBox(e->GetLabel(), "Tuning at middle of slits: ERROR!", mb::kIconError);
         break;
       }
       BLOCK* next = e->NextEnabled();

@@ -24,6 +24,7 @@ LineSettingKeep::LineSettingKeep()
 }
 
 LineSettingKeep::~LineSettingKeep() {
+  if (!kept_) return;
   gTargetBlock->Material().CopyExactly(target_);
   gStripperBlock->Material().CopyExactly(stripper_);
   gSettingNucleus->Assign(setting_);

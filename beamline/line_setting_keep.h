@@ -3,7 +3,8 @@
 // when the guard is made and put back when it goes, on every way out: the
 // target and stripper materials to the last bit, the setting fragment, the
 // options' charge-state table, and every optical block's field and setting
-// charge state; the optics are then recalculated. The guard keeps its own
+// charge state; the optics are then recalculated (unless the changes are
+// kept). The guard keeps its own
 // copies, so the scans inside it may use the blocks' own field slots.
 
 #include <memory>
@@ -24,6 +25,9 @@ class LineSettingKeep {
   LineSettingKeep(const LineSettingKeep&) = delete;
   LineSettingKeep& operator=(const LineSettingKeep&) = delete;
 
+  // The line stays as it is when the guard goes.
+  void KeepChanges() { kept_ = false; }
+
  private:
   struct OpticSetting {
     BLOCK_Optic* block;
@@ -36,6 +40,7 @@ class LineSettingKeep {
   Creglage setting_;
   std::vector<int> electrons_;
   std::vector<OpticSetting> optics_;
+  bool kept_ = true;
 };
 
 }  // namespace zefa

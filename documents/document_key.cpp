@@ -58,7 +58,7 @@ KeyValueRead ReadKeyValue(const ConfigKey& key, std::string_view value, std::siz
   return {std::move(change), std::nullopt, in.Taken()};
 }
 
-std::optional<std::string> WrittenNumberOutOfRange(const KeyTable& table) {
+std::optional<WrittenNumberFault> FindWrittenNumberFault(const KeyTable& table) {
   for (const ConfigSection& section : table) {
     if (section.lines != SectionLines::kKeys) continue;
     for (const ConfigKey& key : section.keys) {
@@ -66,10 +66,16 @@ std::optional<std::string> WrittenNumberOutOfRange(const KeyTable& table) {
       const std::optional<std::string> value = key.write ? key.write(units) : std::nullopt;
       if (!value) continue;
       if (const std::optional<KeyNumberFault> fault = ReadKeyValue(key, *value).fault)
-        return "the " + KeyFieldName(section.name, key.name, fault->what, fault->range);
+        return WrittenNumberFault{section.name, key.name, *value, *fault};
     }
   }
   return std::nullopt;
+}
+
+std::optional<std::string> WrittenNumberOutOfRange(const KeyTable& table) {
+  const std::optional<WrittenNumberFault> fault = FindWrittenNumberFault(table);
+  if (!fault) return std::nullopt;
+  return "the " + KeyFieldName(fault->section, fault->key, fault->fault.what, fault->fault.range);
 }
 
 ConfigKey WithRanges(ConfigKey key, std::vector<QuantityRange> ranges) {

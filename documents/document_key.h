@@ -93,6 +93,15 @@ struct KeyValueRead {
 // units column with the key's units is those units alone, its number missing.
 KeyValueRead ReadKeyValue(const ConfigKey& key, std::string_view value, std::size_t column = 0);
 
+// A key whose value, as it would be written, its own read refuses.
+struct WrittenNumberFault {
+  std::string section;
+  std::string key;
+  std::string value;  // as written
+  KeyNumberFault fault;
+};
+std::optional<WrittenNumberFault> FindWrittenNumberFault(const KeyTable& table);
+
 // The first key of the table whose value, as it would be written, its own
 // read refuses: "the number 2 of the value of "row1" in [D1_optics] (from
 // -1e+10 to 1e+10)"; nullopt when a document holding them would open.

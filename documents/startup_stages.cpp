@@ -25,9 +25,11 @@
 #include "matter/range_table.h"
 #include "documents/new_document.h"
 #include "documents/document_results.h"
+#include "documents/line_document_ranges.h"
 #include "documents/result_stamp_text.h"
 #include "engine/engine_transport_services.h"
 #include "engine/result_registry.h"
+#include "engine/spectrometer_tuning.h"
 #include "matter/straggling_shapes.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/charge_state_setting.h"
@@ -209,6 +211,7 @@ void CreateGlobalObjects() {
   UseEngineTransportServices();
   UseFissionBarrierThresholds();
   UseModelSettingsSource(ModelSettingsText);
+  UseTunedLineCheck(LineValueOutsideDocumentRange);
 }
 
 int LoadNuclideTables() {
@@ -323,6 +326,7 @@ void CreateSwitchLabels() {
 void FreeGlobalObjects() {
   const int stage = gInitStage;
   UseModelSettingsSource({});
+  UseTunedLineCheck({});
   ForgetNewDocument();
   if (stage >= 9) {
     WriteOptionsFile("", false);

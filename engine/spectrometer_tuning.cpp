@@ -6,6 +6,7 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/block_kind.h"
+#include "beamline/line_setting_keep.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/optical_block.h"
 #include "beamline/optics_recalculation.h"
@@ -19,6 +20,7 @@
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "numerics/distribution.h"
+#include "platform/system/user_channel.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 
@@ -32,6 +34,27 @@ constexpr double kLeastDispersion = 1e-4;
 constexpr double kOpenSlit = 100000;
 
 BLOCK_Optic* Optic(BLOCK* b) { return static_cast<BLOCK_Optic*>(b); }
+
+TunedLineCheck& TunedLine() {
+  static TunedLineCheck check;
+  return check;
+}
+
+// Keeps the tuning `tune` made of the line while a document holding the line opens; else puts the
+// line back as it was and tells the user. Returns what `tune` returned, or kTuningOutOfRange.
+int KeptInDocumentRanges(const std::function<int()>& tune) {
+  if (!TunedLine() || !gTargetBlock || !gStripperBlock || !gSettingNucleus) return tune();
+  LineSettingKeep before;
+  const int result = tune();
+  const std::optional<std::string> fault = TunedLine()();
+  if (!fault) {
+    before.KeepChanges();
+    return result;
+  }
+  User().MessageBox("The tuning is refused: " + *fault + ".\nThe line is left as it was.", "Tuning",
+                    mb::kOk | mb::kIconError);
+  return kTuningOutOfRange;
+}
 
 // The first field element after the stripper, not past a Faraday cup.
 BLOCK* FirstFieldElement() {
@@ -76,9 +99,7 @@ std::optional<ChargedBeam> BeamAtFirstElement(int q) {
   return beam;
 }
 
-}  // namespace
-
-int TuneDipolesForSettingNucleus() {
+int TuneLineForSettingNucleus() {
   if (!gProjectile || gProjectile->GetZ() < 1 || gProjectile->GetEnergy() <= 0) return -1;
   if (!gSettingNucleus || gSettingNucleus->GetZ() < 1 || gSettingNucleus->GetN() < 0) return -1;
   double momentum = SettingNucleusMomentum();
@@ -95,6 +116,45 @@ int TuneDipolesForSettingNucleus() {
   RecalculateOptics();
   return 1;
 }
+
+int TuneAtSlitMiddle(BLOCK* field) {
+  BLOCK_Optic& element = *Optic(field);
+  const auto& terms = element.CachedOwnTerms();
+  const double dx = terms[2];  // (x|d)
+  const double da = terms[6];  // (a|d)
+  const bool xCounts = std::fabs(dx) >= kLeastDispersion;
+  const bool aCounts = std::fabs(da) >= kLeastDispersion;
+  if (!xCounts && !aCounts) return 1;
+  const double dispersion = (!xCounts || std::fabs(da) > std::fabs(dx)) ? da : dx;
+
+  // Centre and slits are both taken in the X plane, the plane of both terms.
+  distribution* positions = field->X().positions.get();
+  if (!positions || !gCalc) return 1;
+  const bool fission = IsKinematicFragment(*gCalc);
+  const double centre = ReferenceValue(*positions, fission ? gOptions->BrhoMaxMeanLeftRight : gOptions->BrhoMaxMean,
+                                       fission);
+  double lower = -kOpenSlit;
+  double upper = kOpenSlit;
+  for (BLOCK* b = field; b; b = b->NextEnabled()) {
+    if (b != field && (b->IsFieldElement() || b->IsFaradayCup())) break;
+    const SlitRange& slits = b->X().slits;
+    if (!slits.IsEnabled()) continue;
+    lower = std::max(lower, slits.Lower());
+    upper = std::min(upper, slits.Upper());
+  }
+  const double middle = (lower + upper) / 2;
+  const double correction = (middle - centre) / dispersion;  // percent
+  const double tuned = element.TunedMomentum(*gCalc, gCalc->GetResult(kSlotEnergyAfterTarget), 0);
+  element.Tune((1 - 0.01 * correction) * tuned);
+  RecalculateOptics();
+  return 1;
+}
+
+}  // namespace
+
+void UseTunedLineCheck(TunedLineCheck check) { TunedLine() = std::move(check); }
+
+int TuneDipolesForSettingNucleus() { return KeptInDocumentRanges(TuneLineForSettingNucleus); }
 
 double TuneBlockFromUpstream(BLOCK* block) {
   if (IsRfSeparator(block)) return Retune(block, 0);
@@ -129,36 +189,7 @@ double TuneAllFromUpstream(BLOCK* block) {
 }
 
 int TuneBlockAtSlitMiddle(BLOCK* field) {
-  BLOCK_Optic& element = *Optic(field);
-  const auto& terms = element.CachedOwnTerms();
-  const double dx = terms[2];  // (x|d)
-  const double da = terms[6];  // (a|d)
-  const bool xCounts = std::fabs(dx) >= kLeastDispersion;
-  const bool aCounts = std::fabs(da) >= kLeastDispersion;
-  if (!xCounts && !aCounts) return 1;
-  const double dispersion = (!xCounts || std::fabs(da) > std::fabs(dx)) ? da : dx;
-
-  // Centre and slits are both taken in the X plane, the plane of both terms.
-  distribution* positions = field->X().positions.get();
-  if (!positions || !gCalc) return 1;
-  const bool fission = IsKinematicFragment(*gCalc);
-  const double centre = ReferenceValue(*positions, fission ? gOptions->BrhoMaxMeanLeftRight : gOptions->BrhoMaxMean,
-                                       fission);
-  double lower = -kOpenSlit;
-  double upper = kOpenSlit;
-  for (BLOCK* b = field; b; b = b->NextEnabled()) {
-    if (b != field && (b->IsFieldElement() || b->IsFaradayCup())) break;
-    const SlitRange& slits = b->X().slits;
-    if (!slits.IsEnabled()) continue;
-    lower = std::max(lower, slits.Lower());
-    upper = std::min(upper, slits.Upper());
-  }
-  const double middle = (lower + upper) / 2;
-  const double correction = (middle - centre) / dispersion;  // percent
-  const double tuned = element.TunedMomentum(*gCalc, gCalc->GetResult(kSlotEnergyAfterTarget), 0);
-  element.Tune((1 - 0.01 * correction) * tuned);
-  RecalculateOptics();
-  return 1;
+  return KeptInDocumentRanges([field] { return TuneAtSlitMiddle(field); });
 }
 
 double BeamEnergyForFirstElement(int q) {

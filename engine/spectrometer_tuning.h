@@ -9,17 +9,31 @@
 //
 // Momenta in MeV/c, energies in MeV/u, thicknesses in mg/cm2 along the path.
 
+#include <functional>
+#include <optional>
+#include <string>
+
 namespace zefa {
 
 class BLOCK;
 
 // Result of a setting fragment that does not reach the first field element.
 inline constexpr int kSettingFragmentLost = -2;
+// Result of a tuning that would give a block a value no document holds: the
+// user is told the value and its range, and the line is left as it was.
+inline constexpr int kTuningOutOfRange = -3;
+
+// Why a document holding the line as it stands would not open (a value of a
+// block and its range), nullopt when it would; installed at start-up with the
+// program-wide objects, none before.
+using TunedLineCheck = std::function<std::optional<std::string>()>;
+void UseTunedLineCheck(TunedLineCheck check);
 
 // Tunes every optical block after the stripper up to the first Faraday cup.
 // 1 tuned; -1 no valid beam or setting nucleus; -2 the setting fragment does
-// not reach the first field element (which is then set to 0); the reference
-// momentum's failure code (at or below -777) for a fission-type fragment.
+// not reach the first field element (which is then set to 0); -3 refused
+// (kTuningOutOfRange); the reference momentum's failure code (at or below
+// -777) for a fission-type fragment.
 int TuneDipolesForSettingNucleus();
 
 // Tunes the block from the nearest enabled field element upstream (or the
@@ -34,7 +48,7 @@ double TuneAllFromUpstream(BLOCK* block);
 
 // Corrects the field element so that the fragment in gCalc, whose distributions
 // the last transmission left at the element, passes the middle of its slits.
-// Returns 1.
+// Returns 1, or kTuningOutOfRange.
 int TuneBlockAtSlitMiddle(BLOCK* field);
 
 // The beam energy (MeV/u) at which the projectile with charge q, after the

@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "beamline/beam_line.h"
@@ -36,6 +38,9 @@
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
 #include "foundation/user_cross_sections.h"
+#include "matter/charge_state_settings.h"
+#include "matter/straggling_rate.h"
+#include "platform/system/user_channel.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "testing/document_number_lines.h"
@@ -70,6 +75,43 @@ TEST(ComputedValuesReopen, RatesFromInputsAtTheTopOfTheirRanges) {
     ASSERT_EQ(read.code, 1) << read.error;
     EXPECT_EQ(testing::LinesButStamp(FormatExperimentText("experiment.zpp", false)), testing::LinesButStamp(saved));
   }
+}
+
+// The tuning, with the user's messages recorded: its result and the messages' texts, joined.
+std::pair<int, std::string> TuneTelling() {
+  auto channel = std::make_unique<RecordingUserChannel>();
+  RecordingUserChannel* messages = channel.get();
+  std::unique_ptr<UserChannel> previous = InstallUserChannel(std::move(channel));
+  const int result = TuneDipolesForSettingNucleus();
+  std::string told;
+  for (const RecordingUserChannel::Message& message : messages->Messages()) told += message.text;
+  InstallUserChannel(std::move(previous));
+  return {result, told};
+}
+
+// The default experiment with the empirical energy straggling and its slope so steep that the
+// tuning would give the first dipole a rigidity no document holds: the tuning is refused, says
+// so naming the value and its range, and leaves the line as it was, so that the save reopens.
+TEST(ComputedValuesReopen, ATuningGivingAValueNoDocumentHoldsIsRefused) {
+  DefaultExperiment experiment(0);
+  const double defaultSlope = gStragglingCoefficientK1;
+  gOptions->EnergyStraggling = kStragglingEmpirical;
+  for (const double slope : {-1e20, 1e9}) {
+    SCOPED_TRACE(slope);
+    gStragglingCoefficientK1 = slope;
+    const std::string before = FormatExperimentText("experiment.zpp", false);
+    const auto [result, told] = TuneTelling();
+    EXPECT_EQ(result, kTuningOutOfRange);
+    EXPECT_NE(
+        told.find("The tuning is refused: the value of \"Brho\" in [D1_DipoleSettings] (from -1e+06 to 1e+06 Tm)"),
+        std::string::npos)
+        << told;
+    EXPECT_NE(told.find("would be \""), std::string::npos) << told;
+    const std::string after = FormatExperimentText("experiment.zpp", false);
+    EXPECT_EQ(testing::LinesButStamp(after), testing::LinesButStamp(before));
+    EXPECT_EQ(ReadExperimentText(after, false).code, 1);
+  }
+  gStragglingCoefficientK1 = defaultSlope;
 }
 
 void RebuildStagesForRangeEnds() {
@@ -171,31 +213,38 @@ std::string TextWithRangeEnds(const NumberLineText& base, const std::vector<Numb
   return text;
 }
 
-void TuneAndCalculateSettingFragment(bool rates) {
-  TuneDipolesForSettingNucleus();
+void CalculateSettingFragment(bool rates) {
   ClearResults();
   if (!rates) return;
   gSelectedNucleus->SetZNQ(DefaultExperiment::kSettingZ, DefaultExperiment::kSettingN, DefaultExperiment::kSettingZ);
   CalculateNucleusRate(1);
 }
 
-// What became of a batch: refused as set (the error), or the fault of its save after the calculation.
+// What became of a batch: refused as set (the error), its tuning refused (what the user was
+// told), or the fault of its save after the calculation.
 struct RangeEndRun {
   std::optional<std::string> refused;
   std::optional<std::string> fault;
+  std::optional<std::string> tuningRefused;
 };
 
 RangeEndRun RunRangeEndBatch(const NumberLineText& base, const std::vector<NumberAtRangeEnd>& batch) {
   const DocumentReadResult set = ReadExperimentText(TextWithRangeEnds(base, batch), false);
-  if (set.code != 1) return {set.error, {}};
+  if (set.code != 1) return {set.error, {}, {}};
   bool rates = false;
   for (const NumberAtRangeEnd& end : batch) rates = rates || end.entersRates;
-  TuneAndCalculateSettingFragment(rates);
+  const std::string untuned = FormatExperimentText("experiment.zpp", false);
+  if (const auto [result, told] = TuneTelling(); result == kTuningOutOfRange) {
+    if (testing::LinesButStamp(FormatExperimentText("experiment.zpp", false)) != testing::LinesButStamp(untuned))
+      return {{}, "the refused tuning changed the document", {}};
+    return {{}, {}, told};
+  }
+  CalculateSettingFragment(rates);
   const std::string saved = FormatExperimentText("experiment.zpp", false);
   const DocumentReadResult reopened = ReadExperimentText(saved, false);
-  if (reopened.code != 1) return {{}, "the save does not reopen: " + reopened.error};
+  if (reopened.code != 1) return {{}, "the save does not reopen: " + reopened.error, {}};
   if (testing::LinesButStamp(FormatExperimentText("experiment.zpp", false)) != testing::LinesButStamp(saved))
-    return {{}, "the reopened document differs from the save"};
+    return {{}, "the reopened document differs from the save", {}};
   return {};
 }
 
@@ -225,16 +274,25 @@ std::optional<std::size_t> RefusedRangeEnd(const std::vector<NumberAtRangeEnd>& 
 struct RangeEndCounts {
   int reopened = 0;
   int refused = 0;
+  int tuningRefused = 0;
 };
 
 // Runs the batch: a member the refusal of the batch as set names runs alone and the others run
 // again; a batch refused for a member it does not name, or whose save fails, runs again in
-// halves, so that a failure names its number.
+// halves, so that a failure names its number; so does a batch whose tuning is refused, down to
+// the numbers that make it refuse.
 void RunRangeEnds(const NumberLineText& base, std::vector<NumberAtRangeEnd> batch, RangeEndCounts& counts) {
   while (!batch.empty()) {
     const RangeEndRun run = RunRangeEndBatch(base, batch);
-    if (!run.refused && !run.fault) {
+    if (!run.refused && !run.fault && !run.tuningRefused) {
       counts.reopened += static_cast<int>(batch.size());
+      return;
+    }
+    if (run.tuningRefused && batch.size() == 1) {
+      // The tuning left the line as it was and named the value and its range.
+      EXPECT_NE(run.tuningRefused->find("The tuning is refused: the "), std::string::npos)
+          << batch.front().Name() << ": " << *run.tuningRefused;
+      ++counts.tuningRefused;
       return;
     }
     if (run.refused) {
@@ -266,7 +324,9 @@ void RunRangeEnds(const NumberLineText& base, std::vector<NumberAtRangeEnd> batc
 // with a block of every kind behind the default line. The numbers are set through the document in
 // batches of numbers of different key lines, the sections taken in turn; the line is tuned and the
 // setting fragment's rate calculated (unless no number of the batch enters the rates); the saved
-// document must open and equal the save. A number the reader refuses as set must be refused for a
+// document must open and equal the save, or the tuning be refused, naming the value, with the line
+// left as it was. The document with every kind takes the empirical energy straggling, whose
+// coefficients enter the tuning. A number the reader refuses as set must be refused for a
 // value its block derives from it with others (the block's dialog refuses it at OK too); a batch
 // that fails otherwise runs again in halves down to the number that fails.
 class RangeEndsReopen : public ::testing::TestWithParam<bool> {};
@@ -284,6 +344,7 @@ TEST_P(RangeEndsReopen, SavedAfterTheCalculationTheDocumentOpensEqual) {
       BLOCK* block = CreateBlock(kind, nullptr, nullptr);
       if (kind == kDipoleBlock) static_cast<BLOCK_D*>(block)->SetAngle(0);
     }
+    gOptions->EnergyStraggling = kStragglingEmpirical;
     RebuildStagesForRangeEnds();
   }
   const NumberLineText base(FormatExperimentText("experiment.zpp", false));
@@ -294,6 +355,7 @@ TEST_P(RangeEndsReopen, SavedAfterTheCalculationTheDocumentOpensEqual) {
   EXPECT_GT(counts.reopened, 1500);
   RecordProperty("numbers", static_cast<int>(ends.size()));
   RecordProperty("refused as set", counts.refused);
+  RecordProperty("tuning refused", counts.tuningRefused);
   gDocumentModel = DocumentModel();
 }
 
