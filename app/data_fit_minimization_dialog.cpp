@@ -63,9 +63,7 @@ int ParameterBoundBox(int parameter) { return kUseBoxes[parameter] + (parameter 
 TDataFitMinimizationDlg::TDataFitMinimizationDlg(QWidget* parent, ExcitationFitModel& model)
     : Dialog(parent, kDataFitMinimizationDialog),
       model_(model),
-      fit_(model),
-      gauge_(std::make_unique<TMyGauge>("Fitting", 300, 200)) {
-  fit_.SetGauge(gauge_.get());
+      fit_(model) {
   for (int k = 0; k < kAAFitParameterCount; ++k) {
     const std::string name = kParameterNames[k];
     SetNumberField(ParameterValueCell(k), name, ParameterRange(k));
@@ -200,7 +198,13 @@ std::string TDataFitMinimizationDlg::LogPath() const {
 void TDataFitMinimizationDlg::CmRunFit() {
   if (!ReadCells()) return;
   const std::string path = LogPath();
-  const int run = fit_.RunAAFit(path);
+  int run = 0;
+  {
+    TMyGauge gauge("Fitting", 300, 200);  // shown while the fit runs
+    fit_.SetGauge(&gauge);
+    run = fit_.RunAAFit(path);
+    fit_.SetGauge(nullptr);
+  }
   JudgeResults();
   if (run == -2 || fit_.M() == 0) return;
   ShowParameterValues();

@@ -8,7 +8,6 @@
 // fit state is its own.
 
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,7 +17,6 @@
 
 namespace zefa {
 class ExcitationFitModel;
-class TMyGauge;
 }
 
 namespace zefa::ui {
@@ -94,7 +92,6 @@ class TDataFitMinimizationDlg : public Dialog {
 
   ExcitationFitModel& model_;
   AAFit fit_;
-  std::unique_ptr<TMyGauge> gauge_;
   std::string settingsPath_ = "AA.fitset";
   std::map<int, std::string> shown_;
 };

@@ -42,7 +42,7 @@ void WalkAfterStripper(Visit f) {
 
 void AppendBeamAndTarget(std::string& text) {
   if (gOptions && gOptions->MainMechanism == kIsolMethod) {
-    text += Format("Ion Source mode: U=%.2g KV", gProjectile ? gProjectile->GetSourceVoltage() : 0.0);
+    text += Format("Ion Source mode: U=%.2g kV", gProjectile ? gProjectile->GetSourceVoltage() : 0.0);
     return;
   }
   if (gProjectile) text += gProjectile->GetText(0);

@@ -145,13 +145,13 @@ std::vector<BlockPanelRow> MakeBlockPanelRows(BLOCK& block) {
   switch (block.GetKind()) {
     case kWienBlock: {
       auto& wien = static_cast<BLOCK_Wien&>(block);
-      return {{"E", WienFieldText(wien.ElectricField()), "KV/m"},
+      return {{"E", WienFieldText(wien.ElectricField()), "kV/m"},
               {"B", WienFieldText(wien.MagneticField()), "G"},
               {"DL", WienDispersionText(wien.Dispersion()), "mm/%"}};
     }
     case kElecDipBlock: {
       auto& dipole = static_cast<BLOCK_ED&>(block);
-      return {row("E", "%.1f", dipole.ElectricField(), "KV/m"), row("U", "%.1f", dipole.Voltage(), "KV"),
+      return {row("E", "%.1f", dipole.ElectricField(), "kV/m"), row("U", "%.1f", dipole.Voltage(), "kV"),
               row("Er", "%.2f", dipole.BuildRigidity() * 1e-6, "MJ/C")};
     }
     case kGasFSBlock: {

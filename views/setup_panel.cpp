@@ -116,7 +116,7 @@ std::string FusionTargetNote() {
 }  // namespace
 
 SetupEnergy SetupEnergyText(const Cproj& projectile, int mechanism) {
-  if (mechanism == kIsolMethod) return {ui::TidyNumber("%.2f", projectile.GetSourceVoltage()), "KV"};
+  if (mechanism == kIsolMethod) return {ui::TidyNumber("%.2f", projectile.GetSourceVoltage()), "kV"};
   const double energy = projectile.GetEnergy();
   if (energy >= 1) return {ui::TidyNumber("%.2f", energy), "MeV/u"};
   return {ui::TidyNumber("%.2f", energy * 1000), "KeV/u"};

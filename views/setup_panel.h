@@ -52,7 +52,7 @@ inline constexpr int kSetupSlideCount = 14;
 inline constexpr int kSetupSlideTimer = 16200;
 inline constexpr int kSetupSlidePeriodMs = 10000;
 
-// The energy line's number and unit: the ion-source voltage in "KV" for the
+// The energy line's number and unit: the ion-source voltage in "kV" for the
 // ISOL mechanism, else the energy in "MeV/u" from 1 MeV/u on, below in "KeV/u".
 struct SetupEnergy {
   std::string value;

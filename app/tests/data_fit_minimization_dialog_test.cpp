@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <array>
+#include <memory>
 
 #include "app/aa_fit_settings.h"
 #include "app/analysis_dialog_parts.h"
@@ -17,6 +18,7 @@
 #include "app/tests/analysis_fixture.h"
 #include "foundation/chart_tables.h"
 #include "foundation/text_format.h"
+#include "platform/system/progress_gauge.h"
 #include "testing/gui_harness.h"
 #include "testing/recording_main_window.h"
 #include "testing/scripted_user.h"
@@ -184,10 +186,44 @@ TEST_F(DataFitMinimizationDialogTest, ARefusedSettingsFileSaysSoAndKeepsTheSetti
   }
 }
 
+// Counts the displays of the gauges made while it lives: those made and those still shown.
+class GaugeDisplayCount {
+ public:
+  GaugeDisplayCount()
+      : previous_(InstallGaugeDisplayMaker([this](const TMyGauge&) {
+          ++made_;
+          return std::make_unique<Display>(shown_);
+        })) {}
+  ~GaugeDisplayCount() { InstallGaugeDisplayMaker(previous_); }
+  int Made() const { return made_; }
+  int Shown() const { return shown_; }
+
+ private:
+  class Display : public GaugeDisplay {
+   public:
+    explicit Display(int& shown) : shown_(shown) { ++shown_; }
+    ~Display() override { --shown_; }
+    void GaugeChanged(const TMyGauge&) override {}
+    void GaugeFinished(const TMyGauge&) override {}
+
+   private:
+    int& shown_;
+  };
+
+  int made_ = 0;
+  int shown_ = 0;
+  GaugeDisplayMaker previous_;
+};
+
+// The progress of the fit is shown while it runs only.
 TEST_F(DataFitMinimizationDialogTest, FitShowsItsLogAndRestoreBringsBackTheStart) {
+  const GaugeDisplayCount gauges;
   TDataFitMinimizationDlg dialog(nullptr, model_);
   dialog.show();
+  EXPECT_EQ(gauges.Made(), 0);
   ClickControl(dialog, kMinFit);
+  EXPECT_EQ(gauges.Made(), 1);
+  EXPECT_EQ(gauges.Shown(), 0);
   EXPECT_NEAR(model_.values[1], 13.3, 1e-3);
   EXPECT_EQ(dialog.Text(ParameterValueCell(1)), "13.30000");
   EXPECT_EQ(dialog.findChildren<TListWin*>().size(), 1u);

@@ -90,7 +90,7 @@ TEST_F(SetupPanelTest, EnergyLineUnits) {
     EXPECT_EQ(text.unit, c.unit) << c.energy;
   }
   const SetupEnergy isol = SetupEnergyText(beam_, kIsolMethod);
-  EXPECT_EQ(isol.unit, "KV");
+  EXPECT_EQ(isol.unit, "kV");
   char expected[32];
   std::snprintf(expected, sizeof expected, "%.2f", beam_.GetSourceVoltage());
   EXPECT_EQ(std::stod(isol.value), std::stod(expected));
