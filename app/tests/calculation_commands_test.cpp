@@ -402,5 +402,20 @@ TEST_F(TuningTest, TuningAtTheSlitMiddleStopsAtTheFirstFailingElement) {
   EXPECT_EQ(Channel().Messages()[0].caption, "Tuning at middle of slits: ERROR!");
 }
 
+// A refused tuning told the user itself and left the line as it was: the commands add nothing.
+TEST_F(TuningTest, ARefusedTuningEndsTheCommandsWithoutAnotherMessage) {
+  host_.tuneResult = kTuningOutOfRange;
+  commands_.CmTuneOnBeamAxis();
+  EXPECT_TRUE(Channel().Messages().empty());
+  EXPECT_FALSE(commands_.TuneDone());
+  EXPECT_EQ(host_.fullRefreshes, 0);
+
+  host_.tuneResult = 1;
+  host_.slitResult = kTuningOutOfRange;
+  commands_.CmTuneAtSlitMiddle();
+  EXPECT_EQ(host_.centred.size(), 1u);
+  EXPECT_TRUE(Channel().Messages().empty());
+}
+
 }  // namespace
 }  // namespace zefa
