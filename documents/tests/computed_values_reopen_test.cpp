@@ -274,7 +274,7 @@ std::optional<std::size_t> RefusedRangeEnd(const std::vector<NumberAtRangeEnd>& 
 struct RangeEndCounts {
   int reopened = 0;
   int refused = 0;
-  int tuningRefused = 0;
+  std::string tuningRefused;  // the numbers, each followed by "; "
 };
 
 // Runs the batch: a member the refusal of the batch as set names runs alone and the others run
@@ -292,7 +292,7 @@ void RunRangeEnds(const NumberLineText& base, std::vector<NumberAtRangeEnd> batc
       // The tuning left the line as it was and named the value and its range.
       EXPECT_NE(run.tuningRefused->find("The tuning is refused: the "), std::string::npos)
           << batch.front().Name() << ": " << *run.tuningRefused;
-      ++counts.tuningRefused;
+      counts.tuningRefused += batch.front().Name() + "; ";
       return;
     }
     if (run.refused) {
@@ -325,8 +325,8 @@ void RunRangeEnds(const NumberLineText& base, std::vector<NumberAtRangeEnd> batc
 // batches of numbers of different key lines, the sections taken in turn; the line is tuned and the
 // setting fragment's rate calculated (unless no number of the batch enters the rates); the saved
 // document must open and equal the save, or the tuning be refused, naming the value, with the line
-// left as it was. The document with every kind takes the empirical energy straggling, whose
-// coefficients enter the tuning. A number the reader refuses as set must be refused for a
+// left as it was. The documents take the empirical energy straggling, so that its coefficients
+// enter the tuning. A number the reader refuses as set must be refused for a
 // value its block derives from it with others (the block's dialog refuses it at OK too); a batch
 // that fails otherwise runs again in halves down to the number that fails.
 class RangeEndsReopen : public ::testing::TestWithParam<bool> {};
@@ -334,6 +334,7 @@ class RangeEndsReopen : public ::testing::TestWithParam<bool> {};
 TEST_P(RangeEndsReopen, SavedAfterTheCalculationTheDocumentOpensEqual) {
   DefaultExperiment experiment(0);
   gDocumentModel.resetAndRefreshAll = RebuildStagesForRangeEnds;
+  gOptions->EnergyStraggling = kStragglingEmpirical;
   RebuildStagesForRangeEnds();
   ASSERT_EQ(TuneDipolesForSettingNucleus(), 1);
   std::set<std::string> defaultSections;
@@ -344,7 +345,6 @@ TEST_P(RangeEndsReopen, SavedAfterTheCalculationTheDocumentOpensEqual) {
       BLOCK* block = CreateBlock(kind, nullptr, nullptr);
       if (kind == kDipoleBlock) static_cast<BLOCK_D*>(block)->SetAngle(0);
     }
-    gOptions->EnergyStraggling = kStragglingEmpirical;
     RebuildStagesForRangeEnds();
   }
   const NumberLineText base(FormatExperimentText("experiment.zpp", false));
@@ -356,6 +356,7 @@ TEST_P(RangeEndsReopen, SavedAfterTheCalculationTheDocumentOpensEqual) {
   RecordProperty("numbers", static_cast<int>(ends.size()));
   RecordProperty("refused as set", counts.refused);
   RecordProperty("tuning refused", counts.tuningRefused);
+  if (!GetParam()) EXPECT_NE(counts.tuningRefused, "");  // the straggling slope at an end of its range
   gDocumentModel = DocumentModel();
 }
 

@@ -1,5 +1,5 @@
 // Documents keep the units of electric fields and voltages as they always wrote them ("KV/m",
-// "KV"), whatever the screen shows: a document holding them opens and is the same document.
+// "KV"), whatever the screen shows: a document holding them opens and writes them again.
 
 #include <gtest/gtest.h>
 
