@@ -11,7 +11,8 @@ namespace zefa {
 
 std::optional<std::string> LineValueOutsideDocumentRange() {
   for (BLOCK* b = gFirstBlock; b != nullptr; b = b->Next()) {
-    if (const std::optional<WrittenNumberFault> written = FindWrittenNumberFault(BuildBlockKeyTable(b, nullptr, true))) {
+    const std::optional<WrittenNumberFault> written = FindWrittenNumberFault(BuildBlockKeyTable(b, nullptr, true));
+    if (written) {
       const KeyNumberFault& fault = written->fault;
       return "the " + KeyFieldName(written->section, written->key, fault.what, fault.range) + " would be \"" +
              std::string(TrimRight(written->value)) + "\"";
