@@ -345,6 +345,28 @@ TEST_F(McSettingsChangeTest, ASaveThatChangesNothingLeavesTheEventsAlone) {
   }
 }
 
+// The database window's Save and the functions it calls replace what the workers read: each,
+// called with no hold of its caller, holds the work itself before its first write, where a check
+// asserts the hold (in a debug build) and counts it; without a hold the check stops the program.
+TEST_F(McSettingsChangeTest, TheTablesAreReplacedOnlyUnderTheirOwnHold) {
+  const struct {
+    const char* what;
+    std::function<void()> replace;
+  } cases[] = {
+      {"nuclide record", [] { SaveMass(nullptr); }},
+      {"database masses", [] { gMassModel->LoadDatabaseMasses(); }},
+      {"working masses", [] { gMassModel->Rebuild(); }},
+      {"nuclide state", [] { SetNuclideState(Celement(16, 26), kStateBetaMinus); }},
+  };
+  for (const auto& c : cases) {
+    ASSERT_FALSE(BackgroundWorkHeld());
+    const long checks = HeldWriteChecks();
+    c.replace();
+    EXPECT_GT(HeldWriteChecks(), checks) << c.what;
+  }
+  EXPECT_DEBUG_DEATH(ExpectBackgroundWorkHeld(), "background work");
+}
+
 // Abrasion-ablation cross sections: the calling thread asks the range as it prepares the
 // isotopes and leaves out those whose run the answers did not give, saying so; the workers of
 // the first slice only read the run: Cancel leaves no run and the last Z as it was; with 40P
