@@ -34,6 +34,10 @@ void TMcTransGraph::AddRateFigures(McRates& rates) const {
 
 void TMcTransGraph::SetNotes(Notes notes) {
   notes_ = std::move(notes);
+  ShowNotes();
+}
+
+void TMcTransGraph::ShowNotes() {
   if (!notes_) return;
   const std::array<std::string, 3> texts = notes_();
   for (int i = 0; i < 3; ++i) SetNote(texts[i].c_str(), i);
@@ -45,7 +49,7 @@ void TMcTransGraph::FollowSettings() {
   if (records_->SetupChanges() == countedSetup_) return;
   countedSetup_ = records_->SetupChanges();
   ResetLineStatistics();
-  SetNotes(std::move(notes_));
+  ShowNotes();
   RestartCounting(kMcSettingsChangedText);
 }
 

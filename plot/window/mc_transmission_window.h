@@ -55,6 +55,9 @@ class TMcTransGraph : public TMcGraph {
   void PaintOverCells(ui::DC& dc) override;
 
  private:
+  // The notes from the settings in force.
+  void ShowNotes();
+
   McRecordSet* records_ = nullptr;  // owned as the event source
   // The cross-section and charge options as the records were made.
   bool crossSections_ = false;
