@@ -221,7 +221,7 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
 std::string McSettingsStamp();
 
 // What the status line and a plot window say when the settings changed under a run.
-inline constexpr const char* kMcSettingsChangedText = "The settings changed: the Monte Carlo counting started afresh";
+inline constexpr const char* kMcSettingsChangedText = "New settings: counts restarted";
 
 // An envelope over [x min, x max] (m) with the given intervals; an x min not
 // above 0 becomes 0.00001.
