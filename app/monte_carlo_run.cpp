@@ -238,15 +238,26 @@ BLOCK* LastBlockOf(const McRecordSet& records) {
   return records.GetMCRecord(0) ? records.GetMCRecord(0)->LastBlock() : nullptr;
 }
 
+// The header notes of the window's run of the request, from the settings in force.
+TMcTransGraph::Notes McNotes(const TMcTransGraph& window, const McRunRequest& request) {
+  return [&window, request] {
+    const McRecordSet* records = window.Records();
+    return std::array<std::string, 3>{Note0(request), SettingsSummaryText(1, true),
+                                      Note2(records ? LastBlockOf(*records) : nullptr)};
+  };
+}
+
 // The previous window's run stops, takes the new runs and goes on counting
-// into its plot: a paused run prepares its isotopes again as it goes on, one
-// that never started has them prepared here.
-TMcTransGraph* RunInPreviousWindow(TMcTransGraph& window, std::unique_ptr<McRecordSet> records) {
+// into its plot, its notes those of the request: a paused run prepares its
+// isotopes again as it goes on, one that never started has them prepared here.
+TMcTransGraph* RunInPreviousWindow(TMcTransGraph& window, const McRunRequest& request,
+                                   std::unique_ptr<McRecordSet> records) {
   McRunControl& control = window.RunControl();
   control.CmPauseMonteCarlo();
   McRecordSet& set = *records;
   window.SetRecords(std::move(records));
   if (control.State() == kMcNotStarted && set.InitializeMCRecords() < 0) return &window;
+  window.SetNotes(McNotes(window, request));
   window.showMaximized();
   window.activateWindow();
   control.PressRunButton();
@@ -398,7 +409,7 @@ TMcTransGraph* StartMonteCarloTransmission(QWidget* parent, const McRunRequest& 
     User().MessageBox("No isotope of the list is produced in the target!\nCheck file!", "Error!", mb::kIconError);
     return nullptr;
   }
-  if (previous) return RunInPreviousWindow(*previous, std::move(records));
+  if (previous) return RunInPreviousWindow(*previous, request, std::move(records));
   const int mode = McPlotMode(request.x.type, request.y.type);
   TrialPlan plan;
   plan.mode = mode;
@@ -453,9 +464,7 @@ TMcTransGraph* StartMonteCarloTransmission(QWidget* parent, const McRunRequest& 
   } else {
     plot.SetAxisTitles(McAxisTitle(request.x, into).c_str(), McAxisTitle(request.y, into).c_str());
   }
-  window->SetNote(Note0(request).c_str(), 0);
-  window->SetNote(SettingsSummaryText(1, true).c_str(), 1);
-  window->SetNote(Note2(lastBlock).c_str(), 2);
+  window->SetNotes(McNotes(*window, request));
   const McMarkerBand xBand = McAxisMarker(request.x), yBand = McAxisMarker(request.y);
   plot.SetXMarker(xBand.halfWidth, xBand.centre);
   plot.SetYMarker(yBand.halfWidth, yBand.centre);

@@ -36,12 +36,14 @@ ProgramDatabases::~ProgramDatabases() {
 
 int OpenNuclideDatabase() {
   const BackgroundWorkHold hold;  // the Monte Carlo windows' workers read the databases
+  ExpectBackgroundWorkHeld();
   return gNuclideDatabase ? d_open(*gNuclideDatabase) : kDbfNotOpen;
 }
 
 void OpenIsomerDatabase() {
   if (gIsomerDatabase == nullptr) return;
   const BackgroundWorkHold hold;
+  ExpectBackgroundWorkHeld();
   DBF& table = *gIsomerDatabase;
   CloseIfOpen(&table);
   std::string path = gIsomerDatabaseFile;

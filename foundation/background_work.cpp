@@ -1,6 +1,7 @@
 #include "foundation/background_work.h"
 
 #include <algorithm>
+#include <cassert>
 #include <iterator>
 #include <mutex>
 #include <vector>
@@ -12,6 +13,7 @@ namespace {
 std::mutex gBackgroundWorkMutex;
 std::vector<BackgroundWork*> gBackgroundWork;
 thread_local int tBackgroundWorkHolds = 0;
+thread_local long tHeldWriteChecks = 0;
 
 }  // namespace
 
@@ -25,19 +27,34 @@ BackgroundWork::~BackgroundWork() {
   std::erase(gBackgroundWork, this);
 }
 
+std::vector<BackgroundWork*> BackgroundWork::OwnWork() {
+  std::vector<BackgroundWork*> own;
+  const std::lock_guard lock(gBackgroundWorkMutex);
+  std::copy_if(gBackgroundWork.begin(), gBackgroundWork.end(), std::back_inserter(own),
+               [](const BackgroundWork* work) { return work->owner_ == std::this_thread::get_id(); });
+  return own;
+}
+
+void SettleBackgroundWork() {
+  for (BackgroundWork* work : BackgroundWork::OwnWork()) work->Settle();
+}
+
 BackgroundWorkHold::BackgroundWorkHold() {
   if (tBackgroundWorkHolds++ > 0) return;
-  std::vector<BackgroundWork*> own;
-  {
-    const std::lock_guard lock(gBackgroundWorkMutex);
-    std::copy_if(gBackgroundWork.begin(), gBackgroundWork.end(), std::back_inserter(own),
-                 [](const BackgroundWork* work) { return work->owner_ == std::this_thread::get_id(); });
-  }
+  const std::vector<BackgroundWork*> own = BackgroundWork::OwnWork();
   for (BackgroundWork* work : own) work->Settle();
+  for (BackgroundWork* work : own) work->HoldBegins();
 }
 
 BackgroundWorkHold::~BackgroundWorkHold() { --tBackgroundWorkHolds; }
 
 bool BackgroundWorkHeld() { return tBackgroundWorkHolds > 0; }
+
+void ExpectBackgroundWorkHeld() {
+  assert(BackgroundWorkHeld() && "a shared table is replaced while background work may read it");
+  if (BackgroundWorkHeld()) ++tHeldWriteChecks;
+}
+
+long HeldWriteChecks() { return tHeldWriteChecks; }
 
 }  // namespace zefa

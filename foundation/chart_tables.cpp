@@ -91,6 +91,7 @@ bool WriteChartTable(const ChartTable& table, const std::string& path) {
 
 int ReadNuclideStateTable() {
   const BackgroundWorkHold hold;  // the Monte Carlo windows' workers read the states
+  ExpectBackgroundWorkHeld();
   ++gNuclideStateChanges;
   return ReadChartTable(gNuclideStateTable, NuclideStateTablePath()) < 0 ? -1 : 1;
 }
@@ -119,6 +120,7 @@ int BuildRateStateTable(double days, int divisor) {
 
 void SetNuclideState(const Celement& nucleus, int state) {
   const BackgroundWorkHold hold;
+  ExpectBackgroundWorkHeld();
   const int Z = nucleus.GetZ(), N = nucleus.GetN();
   if (InTable(Z, N) && gNuclideStateTable.size() == static_cast<std::size_t>(kChartCellCount) &&
       gNuclideStateTable[CellOf(Z, N)] != '0' + state)

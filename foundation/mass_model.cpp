@@ -84,6 +84,7 @@ bool s_mass::Set(int method, int database, int formula) {
 
 void s_mass::LoadDatabaseMasses() {
   const BackgroundWorkHold hold;  // the Monte Carlo windows' workers read the masses
+  ExpectBackgroundWorkHeld();
   ++gMassTableChanges;
   s_me_table& database = *tables_[kDatabaseTable];
   database.Clear();
@@ -111,6 +112,7 @@ void s_mass::LoadDatabaseMasses() {
 
 void s_mass::Rebuild() {
   const BackgroundWorkHold hold;
+  ExpectBackgroundWorkHeld();
   ++gMassTableChanges;
   s_me_table& working = *tables_[kWorkingTable];
   working.Clear();

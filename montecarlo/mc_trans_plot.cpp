@@ -96,16 +96,7 @@ MC_TransPlot::MC_TransPlot(const Ccalc& nucleus, int mechanism, const TransPlot_
   nucleus_.SetMechanism(mechanism);
   depositionBlock_ = xAxis_.type == 15 ? xAxis_.block : yAxis_.type == 15 ? yAxis_.block : nullptr;
   twoBody_ = mechanism >= 2 && mechanism <= 7;
-  if (gUserCrossSections) {
-    const int entry = gUserCrossSections->Find(nucleus_, mechanism);
-    DifCcross* differential = entry >= 0 ? gUserCrossSections->GetDifferential(entry) : nullptr;
-    distribution* angles = differential ? differential->GetThetaDistribution() : nullptr;
-    if (angles) {
-      userAngleSampler_ = std::make_unique<distribution2P>(gDefaultBinCount);
-      userAngleSampler_->Build(angles->LowX(), angles->HighX(), kSamplerOrder, false, *angles);
-    }
-  }
-
+  PrepareUserAngleSampler();
   ExtendFollowedRange(xAxis_);
   ExtendFollowedRange(yAxis_);
   for (const o_gate& gate : gates_)
@@ -188,6 +179,23 @@ void MC_TransPlot::SetKinematics(std::unique_ptr<ReactionCinematique> kinematics
     storedExcitations_ = {kinematics_->ejectile.GetExcitation(), kinematics_->residue.GetExcitation()};
 }
 
+void MC_TransPlot::PrepareKinematics() {
+  if (!twoBody_ || !conjugateKinematics_) return;
+  std::unique_ptr<ConjugateKinematics> record;
+  SetKinematics(ConjugateRunKinematics(record, nucleus_, mechanism_, MidTargetBeamEnergy()));
+}
+
+void MC_TransPlot::PrepareUserAngleSampler() {
+  userAngleSampler_.reset();
+  if (!gUserCrossSections) return;
+  const int entry = gUserCrossSections->Find(nucleus_, mechanism_);
+  DifCcross* differential = entry >= 0 ? gUserCrossSections->GetDifferential(entry) : nullptr;
+  distribution* angles = differential ? differential->GetThetaDistribution() : nullptr;
+  if (!angles) return;
+  userAngleSampler_ = std::make_unique<distribution2P>(gDefaultBinCount);
+  userAngleSampler_->Build(angles->LowX(), angles->HighX(), kSamplerOrder, false, *angles);
+}
+
 void MC_TransPlot::DrawProductExcitations() {
   const double sigma = gOptions->FisEXsigma;
   if (!(sigma > 0) || mechanism_ == kTwoBodyReaction) return;
@@ -207,6 +215,8 @@ int MC_TransPlot::PrepareIsotope() {
   depthPoints_.clear();
   productWidths_.reset();
   velocityRatio_.Clear();
+  PrepareUserAngleSampler();
+  PrepareKinematics();
   const double beamEnergy = gProjectile->GetEnergy();
   midTargetEnergy_ = ResidualEnergy(*gProjectile, beamEnergy, gTargetBlock->Material(), gTargetBlock->Thickness() / 2);
   if (kinematics_) {

@@ -80,6 +80,9 @@ class MC_TransPlot : public MC_Trans_Base {
   bool ReadsInputRays() const { return !inputRaysPath_.empty(); }
   // The two-body kinematics of mechanisms 2 to 7, before PrepareIsotope.
   void SetKinematics(std::unique_ptr<ReactionCinematique> kinematics);
+  // Mechanisms 2 to 7: each PrepareIsotope makes the kinematics of the conjugate fragment
+  // from the settings in force (a copy on a worker line takes those of its run).
+  void FollowConjugateKinematics() { conjugateKinematics_ = true; }
   const ReactionCinematique* Kinematics() const { return kinematics_.get(); }
   // Rays-file values recorded at every block with these settings; their location blocks
   // (set) extend how far events are followed.
@@ -164,6 +167,11 @@ class MC_TransPlot : public MC_Trans_Base {
   int StartInSecondaryTarget();
   // The block where events start: the stripper, or the production layer of mechanisms 9 to 11.
   BLOCK* OriginBlock() const;
+  // With FollowConjugateKinematics: the conjugate fragment's kinematics at the beam energy in
+  // the middle of the target.
+  void PrepareKinematics();
+  // The sampler of the centre-of-mass angles of the user's differential cross section.
+  void PrepareUserAngleSampler();
   // The reaction-depth sampler over the target and the stripper, with the shares of the
   // target's reactions before and after the depth.
   void PrepareDepthSampler();
@@ -228,6 +236,7 @@ class MC_TransPlot : public MC_Trans_Base {
   Gates gates_;
   std::unique_ptr<ReactionCinematique> kinematics_;
   bool twoBody_ = false;
+  bool conjugateKinematics_ = false;
   struct ProductWidths {
     double parallel = 0;
     double transverse = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "documents/result_stamp_text.h"
 #include "foundation/calculated_fragment.h"
@@ -47,6 +48,16 @@ std::string McSettingsStamp() {
   return gInitStage >= 6 ? DocumentResultsStamp() : std::string();
 }
 
+namespace {
+
+// The stamp read with no work left writing what it reads (the working mass cells).
+std::string SettledStamp() {
+  SettleBackgroundWork();
+  return McSettingsStamp();
+}
+
+}  // namespace
+
 McRecordSet::McRecordSet(int recordKind) : recordKind_(recordKind) {}
 
 McRecordSet::~McRecordSet() = default;
@@ -67,7 +78,6 @@ int McRecordSet::AllocateMCRecords(int capacity) {
 void McRecordSet::FreeMCRecords() {
   workers_.reset();
   stream_.reset();
-  prepared_ = false;
   preparedStamp_.clear();
   workersRefused_ = false;
   runs_.clear();
@@ -128,8 +138,6 @@ int McRecordSet::InitializeMCRecords() {
   if (workers_) stream_ = workers_->Stream();
   workers_.reset();  // they copy the runs as they are prepared now
   workersRefused_ = false;
-  prepared_ = true;
-  preparedStamp_.clear();
   TMyGauge popup("Isotopes for MC");
   popup.Start();
   popup.SetValue(0);
@@ -146,6 +154,7 @@ int McRecordSet::InitializeMCRecords() {
     if (r < 0) {
       User().MessageBox("MC array initalization error! Please contact to ZEFA++ authors. Sorry",
                         Printed("Error = %d", r), mb::kIconError);
+      preparedStamp_.clear();  // nothing to follow
       return -(i + 1);
     }
   }
@@ -153,23 +162,29 @@ int McRecordSet::InitializeMCRecords() {
     User().SetStatusText(Printed("%d of %d isotopes left out: their cross-section model was not calculated", left, count));
   if (GetMCRecordCount() > 0) sampler_->BuildFromBins(2, false, *weights_);
   popup.Finish();
+  TakePreparedStamp();
   return GetMCRecordCount();
 }
 
-void McRecordSet::Settle() {
-  held_ = true;
-  if (prepared_ && preparedStamp_.empty()) preparedStamp_ = McSettingsStamp();
+void McRecordSet::TakePreparedStamp() {
+  std::string stamp = SettledStamp();
+  if (!preparedStamp_.empty() && stamp != preparedStamp_) {
+    ++setupChanges_;
+    ClearSums();
+  }
+  preparedStamp_ = std::move(stamp);
+  held_ = BackgroundWorkHeld();  // a hold that lives on may change more
 }
 
 bool McRecordSet::FollowSettingsInForce() {
   if (!held_) return false;
   held_ = BackgroundWorkHeld();  // a hold that lives on may change more
-  if (preparedStamp_.empty() || McSettingsStamp() == preparedStamp_) return false;
+  if (preparedStamp_.empty() || SettledStamp() == preparedStamp_) return false;
   if (recordKind_ == 0 || recordKind_ == 2)
     for (auto& run : runs_) run->RefreshTransmission();
   WeighAll();
   InitializeMCRecords();
-  User().SetStatusText("The settings changed: the Monte Carlo run goes on with them");
+  User().SetStatusText(kMcSettingsChangedText);
   return true;
 }
 

@@ -94,15 +94,21 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
   // Prepares every isotope with a progress popup from the settings in force,
   // then leaves out those whose shared cross-section model is missing, saying
   // so in the status line; the count, or -(i + 1) when isotope i failed. The
-  // events go on where they stand, from the same streams.
+  // events go on where they stand, from the same streams. The stamp of the
+  // prepared runs is taken as the preparation ends (a question asked during it
+  // changes nothing); when it differs from that of the preparation before, the
+  // counting starts afresh (SetupChanges).
   int InitializeMCRecords();
   // When what the runs read changed since they were prepared (judged by its
   // contents, McSettingsStamp), weighs and prepares them again and says so in
-  // the status line; true then. Every slice asks first. Whatever changes what
-  // the runs read holds the work first (BackgroundWorkHold): the stamp of the
-  // prepared runs is taken as the first hold after their preparation begins,
-  // and the settings are judged only after a hold.
+  // the status line (kMcSettingsChangedText); true then. Every slice asks first.
+  // Whatever changes what the runs read holds the work first
+  // (BackgroundWorkHold): the settings are judged only after a hold, with the
+  // work of every window settled.
   bool FollowSettingsInForce();
+  // How many preparations found settings other than those of the preparation
+  // before: each clears the sums, and a plot starts its counts afresh.
+  int SetupChanges() const { return setupChanges_; }
   // Every run object's ray-file generation; the ray file is written only while it is on.
   void SetRayFileGeneration(bool on);
   bool RayFileGeneration() const { return rayFileGeneration_; }
@@ -160,8 +166,10 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
 
  private:
   void WriteRay(const McIsotopeRun& run, const McEvent& event);
-  // A hold begins: the stamp of the prepared runs, before anything changes.
-  void Settle() override;
+  // A hold begins: the settings are judged at the next slice.
+  void HoldBegins() override { held_ = true; }
+  // The stamp of the prepared runs as their preparation ends.
+  void TakePreparedStamp();
   // Gives the run at index i its weight and adds it to the sums.
   void Weigh(int i);
   // Every run's weight from the sums cleared.
@@ -195,9 +203,9 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
   int workerCount_ = 1;
   std::unique_ptr<McRecordWorkers> workers_;  // made by the first slice on workers, dropped when the runs change
   std::optional<McStream> stream_;            // where the events of dropped workers stood
-  bool prepared_ = false;
-  std::string preparedStamp_;  // McSettingsStamp as the runs were prepared; empty until a hold after that
+  std::string preparedStamp_;  // McSettingsStamp as the runs were prepared; empty before
   bool held_ = false;          // a hold began since the settings were judged
+  int setupChanges_ = 0;
   bool workersRefused_ = false;               // a run could not go on a worker: this preparation runs on one thread
   bool keepProfiles_ = false;
   bool lastFromWorkers_ = false;  // the last event came from the workers
@@ -211,6 +219,9 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
 // it is made, the envelope options are handed to each slice. Empty before
 // start-up has made the settings (stage 6): nothing is judged then.
 std::string McSettingsStamp();
+
+// What the status line and a plot window say when the settings changed under a run.
+inline constexpr const char* kMcSettingsChangedText = "New settings: counts restarted";
 
 // An envelope over [x min, x max] (m) with the given intervals; an x min not
 // above 0 becomes 0.00001.

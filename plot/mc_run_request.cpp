@@ -4,12 +4,10 @@
 #include "beamline/matter_blocks.h"
 #include "engine/result_registry.h"
 #include "foundation/projectile.h"
-#include "montecarlo/conjugate_fragment.h"
 #include "montecarlo/list_isotopes.h"
 #include "montecarlo/mc_trans_plot.h"
 #include "plot/mc_records.h"
 #include "plot/mc_trans_isotope_run.h"
-#include "reactions/two_body_kinematics.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
 
@@ -45,12 +43,10 @@ std::unique_ptr<McRecordSet> MakeMcRecords(const McRunRequest& request) {
                           !(gOptions && gOptions->McCSUse);
   const double beam = gProjectile ? gProjectile->GetIntensity(kPps) : 0;
   const int targetColumn = gTargetBlock ? gTargetBlock->FirstResultColumn() : 0;
-  const double e0 = MidTargetBeamEnergy();
-  std::unique_ptr<ConjugateKinematics> conjugate;
   for (const Ccalc& isotope : isotopes) {
     const int mechanism = McRunMechanism(request, isotope);
     auto run = std::make_unique<MC_TransPlot>(isotope, mechanism, request.x, request.y);
-    run->SetKinematics(ConjugateRunKinematics(conjugate, isotope, mechanism, e0));
+    run->FollowConjugateKinematics();
     if (request.source == kMcInputRays) run->SetInputRays(gMcInputRaysFile);
     auto isotopeRun = std::make_unique<McTransIsotopeRun>(std::move(run), isotope, targetColumn, unitWeight);
     records->AddMCRecord(std::move(isotopeRun), beam);

@@ -30,10 +30,10 @@ struct McRunRequest {
 std::vector<Ccalc> McRequestIsotopes(const McRunRequest& request);
 
 // One run per isotope the request follows, each with its weight from its
-// production and transmission (1 for one fragment and without "CS_use") and,
-// under mechanisms 2 to 7, the kinematics of its conjugate fragment at the
-// beam energy in the middle of the target. The runs of one fragment and of the
-// isotope list have their transmission computed again as they are added.
+// production and transmission (1 for one fragment and without "CS_use"); under
+// mechanisms 2 to 7 each run makes the kinematics of its conjugate fragment as
+// it prepares. The runs of one fragment and of the isotope list have their
+// transmission computed again as they are added.
 std::unique_ptr<McRecordSet> MakeMcRecords(const McRunRequest& request);
 
 }  // namespace zefa

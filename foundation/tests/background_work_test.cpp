@@ -1,13 +1,17 @@
 // Holds of the work that workers go on with: the outermost hold of the work's own thread
-// settles it, a hold on another thread leaves it alone, and the functions that replace the
-// masses and the nuclide states hold it before their first write.
+// settles it, every work before any learns of the hold, a hold on another thread leaves it
+// alone, and the functions that replace the masses and the nuclide states hold it before
+// their first write.
 
 #include "foundation/background_work.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "foundation/chart_tables.h"
 #include "foundation/mass_model.h"
@@ -43,6 +47,31 @@ TEST(BackgroundWorkTest, TheOutermostHoldOfItsThreadSettlesTheWork) {
   }).join();
   EXPECT_EQ(work.settled, 1);
   EXPECT_FALSE(BackgroundWorkHeld());
+}
+
+// Logs its settling and the beginning of a hold.
+class LoggedWork final : public BackgroundWork {
+ public:
+  LoggedWork(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
+  void Settle() override { log_.push_back("settle " + name_); }
+  void HoldBegins() override { log_.push_back("hold " + name_); }
+
+ private:
+  std::vector<std::string>& log_;
+  std::string name_;
+};
+
+// A work that reads what another writes when a hold begins (a record set's stamp, its workers'
+// cells) finds every work settled, whatever the order they registered in.
+TEST(BackgroundWorkTest, EveryWorkSettlesBeforeAnyLearnsOfTheHold) {
+  std::vector<std::string> log;
+  const LoggedWork reader(log, "reader");
+  const LoggedWork writer(log, "writer");
+  { const BackgroundWorkHold hold; }
+  EXPECT_EQ(log, (std::vector<std::string>{"settle reader", "settle writer", "hold reader", "hold writer"}));
+  log.clear();
+  SettleBackgroundWork();  // no hold begins
+  EXPECT_EQ(log, (std::vector<std::string>{"settle reader", "settle writer"}));
 }
 
 TEST(BackgroundWorkTest, TablesAreReplacedOnlyUnderAHold) {

@@ -21,7 +21,9 @@
 #include "foundation/nuclide_database.h"
 #include "foundation/projectile.h"
 #include "foundation/tests/database_fixture.h"
+#include "foundation/scoped_value.h"
 #include "montecarlo/tests/abrasion_ablation_setup.h"
+#include "montecarlo/tests/fission_beam_setup.h"
 #include "montecarlo/tests/mc_run_fixture.h"
 #include "platform/system/user_channel.h"
 #include "plot/mc_records.h"
@@ -43,14 +45,17 @@ using EventRecord = std::tuple<int, int, double, double>;  // code, isotope, fir
 class McRecordWorkersTest : public MonteCarloRunTest {
  protected:
   static constexpr int kZ = DefaultExperiment::kSettingZ;
-  // The nuclei (41S and 42S) followed to the second dipole with unit weights, prepared; `kept` are left.
+  // The nuclei (41S and 42S) of the mechanism followed to the second dipole with unit weights,
+  // prepared (the kinematics of a fission or two-body product made as a plot's runs make them);
+  // `kept` are left.
   static std::unique_ptr<McRecordSet> Records(int workers, bool byWeight,
                                               const std::vector<Ccalc>& nuclei = {Nucleus(kZ, 25), Nucleus(kZ, 26)},
-                                              int kept = 2) {
+                                              int kept = 2, int mechanism = kProjectileFragmentation) {
     auto records = std::make_unique<McRecordSet>();
     records->AllocateMCRecords(static_cast<int>(nuclei.size()));
     for (const Ccalc& nucleus : nuclei) {
-      auto run = std::make_unique<MC_TransPlot>(nucleus, 0, At(0, SecondDipole()), At(2, SecondDipole()));
+      auto run = std::make_unique<MC_TransPlot>(nucleus, mechanism, At(0, SecondDipole()), At(2, SecondDipole()));
+      run->FollowConjugateKinematics();
       records->AddMCRecord(std::make_unique<McTransIsotopeRun>(std::move(run), nucleus, 0, true), 1e9);
     }
     EXPECT_EQ(records->InitializeMCRecords(), kept);
@@ -246,7 +251,7 @@ class McSettingsChangeTest : public McRecordWorkersTest {
   // How often the status line said that the run goes on with changed settings.
   static long SaidChanged() {
     const std::vector<std::string>& texts = static_cast<RecordingUserChannel&>(User()).StatusTexts();
-    return std::count(texts.begin(), texts.end(), "The settings changed: the Monte Carlo run goes on with them");
+    return std::count(texts.begin(), texts.end(), kMcSettingsChangedText);
   }
 
  private:
@@ -340,6 +345,28 @@ TEST_F(McSettingsChangeTest, ASaveThatChangesNothingLeavesTheEventsAlone) {
   }
 }
 
+// The database window's Save and the functions it calls replace what the workers read: each,
+// called with no hold of its caller, holds the work itself before its first write, where a check
+// asserts the hold (in a debug build) and counts it; without a hold the check stops the program.
+TEST_F(McSettingsChangeTest, TheTablesAreReplacedOnlyUnderTheirOwnHold) {
+  const struct {
+    const char* what;
+    std::function<void()> replace;
+  } cases[] = {
+      {"nuclide record", [] { SaveMass(nullptr); }},
+      {"database masses", [] { gMassModel->LoadDatabaseMasses(); }},
+      {"working masses", [] { gMassModel->Rebuild(); }},
+      {"nuclide state", [] { SetNuclideState(Celement(16, 26), kStateBetaMinus); }},
+  };
+  for (const auto& c : cases) {
+    ASSERT_FALSE(BackgroundWorkHeld());
+    const long checks = HeldWriteChecks();
+    c.replace();
+    EXPECT_GT(HeldWriteChecks(), checks) << c.what;
+  }
+  EXPECT_DEBUG_DEATH(ExpectBackgroundWorkHeld(), "background work");
+}
+
 // Abrasion-ablation cross sections: the calling thread asks the range as it prepares the
 // isotopes and leaves out those whose run the answers did not give, saying so; the workers of
 // the first slice only read the run: Cancel leaves no run and the last Z as it was; with 40P
@@ -378,6 +405,131 @@ TEST_F(McRecordWorkersTest, IsotopesWithoutTheirRangeAreLeftOutAndWorkersBuildNo
     };
     EXPECT_EQ(events(4), events(2));
   }
+}
+
+// The range of an abrasion-ablation run asked in a modal dialog, which holds the work.
+class HoldingRangeChannel final : public RecordingUserChannel {
+ public:
+  RangeAnswer ChooseAbrasionAblationRange(int Z, int N, int kind) override {
+    const BackgroundWorkHold dialog;
+    return RecordingUserChannel::ChooseAbrasionAblationRange(Z, N, kind);
+  }
+};
+
+// The range answered as the isotopes are prepared, while the preparation has switched the main
+// mechanism (here fusion residues) to the isotopes' own: the settings as the preparation ends are
+// those in force, so the slices go on without saying that they changed or preparing again.
+TEST_F(McRecordWorkersTest, ARangeAnsweredUnderAnotherMainMechanismChangesNothing) {
+  for (const int workers : {1, 4}) {
+    testing::AbrasionAblationSetup setup;
+    const ScopedValue main(gOptions->MainMechanism, static_cast<int>(kFusionResidue));
+    auto channel = std::make_unique<HoldingRangeChannel>();
+    HoldingRangeChannel& asked = *channel;
+    std::unique_ptr<UserChannel> previous = InstallUserChannel(std::move(channel));
+    for (int i = 0; i < 2; ++i) asked.QueueRangeAnswer({kIdOk, kZ, 0});
+    const std::unique_ptr<McRecordSet> records = Records(workers, true);
+    const int requests = asked.RangeRequests();
+    EXPECT_GE(requests, 1) << workers;
+    Events(*records, 2, 64);
+    EXPECT_EQ(records->SetupChanges(), 0) << workers;
+    EXPECT_EQ(asked.RangeRequests(), requests) << workers;
+    const std::vector<std::string>& texts = asked.StatusTexts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), kMcSettingsChangedText), 0) << workers;
+    InstallUserChannel(std::move(previous));
+  }
+}
+
+// A suite of its own: the cases change the beam.
+class McMechanismChangeTest : public McRecordWorkersTest {};
+
+// Every mechanism, and fragmentation under every velocity model: a thicker target, a faster
+// beam and another width model between two slices of 64 events. The second slice gives the
+// events of a run prepared after the change from the same streams on one, two and four
+// workers (others than without the change, but for the fusion residues, which stop before the
+// dipole either way), and the records count only its events.
+TEST_F(McMechanismChangeTest, EveryMechanismFollowsAChangeOfTargetBeamAndWidthModel) {
+  struct Case {
+    const char* name;
+    int mechanism;
+    std::vector<Ccalc> nuclei;
+    std::function<void()> beam;  // the beam and target of the mechanism; null: the default one
+    int velocity = kVelocityConstant;
+    bool reachesDipole = true;
+  };
+  const std::vector<Ccalc> sulphur = {Nucleus(kZ, 26)};
+  const auto uranium = [] { ASSERT_TRUE(testing::UraniumOnLead()); };
+  const Case cases[] = {
+      {"velocity constant", kProjectileFragmentation, sulphur, nullptr, kVelocityConstant},
+      {"velocity Borrel", kProjectileFragmentation, sulphur, nullptr, kVelocityBorrel},
+      {"velocity Rami", kProjectileFragmentation, sulphur, nullptr, kVelocityRami},
+      {"velocity convolution", kProjectileFragmentation, sulphur, nullptr, kVelocityConvolution},
+      {"velocity two-body", kProjectileFragmentation, sulphur, nullptr, kVelocityTwoBody},
+      {"velocity Morrissey", kProjectileFragmentation, sulphur, nullptr, kVelocityMorrissey},
+      {"abrasion-ablation", kProjectileFragmentation, sulphur, nullptr},
+      {"fusion residues", kFusionResidue, {Nucleus(102, 152)}, testing::CalciumOnLead, kVelocityConstant, false},
+      {"fusion-fission", kFusionFission, {Nucleus(50, 78)}, testing::CalciumOnLead},
+      {"Coulomb fission", kCoulombFission, {Nucleus(50, 82)}, uranium},
+      {"abrasion fission", kAbrasionFissionLow, {Nucleus(50, 82)}, [&] {
+         uranium();
+         gOptions->AbrasionFissionRegions = 1;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<testing::AbrasionAblationSetup> abrasionAblation;
+    if (std::string(c.name) == "abrasion-ablation") {
+      abrasionAblation.emplace();
+      for (int i = 0; i < 40; ++i) abrasionAblation->Channel().QueueRangeAnswer({kIdOk, kZ, 0});
+    }
+    if (c.beam) c.beam();
+    gOptions->VelocityMethod = c.velocity;
+    const ProgramOptions options = *gOptions;
+    const double thickness = gTargetBlock->GetThickness(kMgPerCm2);
+    const double energy = gProjectile->GetEnergy();
+    const auto change = [&] {
+      gTargetBlock->SetThickness(1.5 * thickness, kMgPerCm2);
+      gProjectile->SetEnergy(1.1 * energy);
+      gOptions->MomentumMethod = options.MomentumMethod == kWidthFriedman ? kWidthGoldhaber : kWidthFriedman;
+    };
+    const auto undo = [&] {
+      gTargetBlock->SetThickness(thickness, kMgPerCm2);
+      gProjectile->SetEnergy(energy);
+      *gOptions = options;
+    };
+    const int count = static_cast<int>(c.nuclei.size());
+    // Two slices of 64 events, the change made between them in a dialog (under a hold).
+    const auto twoSlices = [&](int workers, bool changed) {
+      Seed(17);
+      const std::unique_ptr<McRecordSet> records = Records(workers, true, c.nuclei, count, c.mechanism);
+      Events(*records, 1, 64);
+      if (changed) {
+        const BackgroundWorkHold dialog;
+        change();
+      }
+      if (workers == 1) records->FollowSettingsInForce();  // before the calling thread's generator is seeded
+      Seed(23);
+      const std::vector<EventRecord> read = Events(*records, 1, 64);
+      EXPECT_EQ(records->SetupChanges(), changed ? 1 : 0) << workers;
+      int tried = 0;
+      for (int i = 0; i < count; ++i) tried += records->Tried(i);
+      EXPECT_EQ(tried, changed ? 64 : 128) << workers;
+      return read;
+    };
+    const std::vector<EventRecord> unchanged = twoSlices(2, false);
+    std::vector<EventRecord> changed[3];
+    for (const int workers : {1, 2, 4}) {
+      changed[workers / 2] = twoSlices(workers, true);
+      undo();
+    }
+    change();
+    const std::vector<EventRecord> prepared[] = {twoSlices(1, false), twoSlices(2, false)};
+    undo();
+    for (const int workers : {1, 2, 4}) EXPECT_EQ(changed[workers / 2], prepared[workers > 1]) << workers;
+    if (c.reachesDipole) {
+      EXPECT_NE(changed[1], unchanged);
+    }
+  }
+  testing::ForgetFissionModels();
 }
 
 }  // namespace

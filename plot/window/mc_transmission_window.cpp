@@ -16,6 +16,7 @@ TMcTransGraph::~TMcTransGraph() = default;
 
 void TMcTransGraph::SetRecords(std::unique_ptr<McRecordSet> records) {
   records_ = records.get();
+  countedSetup_ = records_->SetupChanges();
   records_->SetWorkers(UsableWorkerCount());
   crossSections_ = gOptions && gOptions->McCSUse == 1;
   beamLine_ = !(gOptions && gOptions->ChargeStateMode && !gOptions->McCharge);
@@ -29,6 +30,27 @@ void TMcTransGraph::AddRateFigures(McRates& rates) const {
   rates.beamPerEvent = records_->BeamPerEvent();
   rates.crossSections = crossSections_;
   rates.beamLine = beamLine_;
+}
+
+void TMcTransGraph::SetNotes(Notes notes) {
+  notes_ = std::move(notes);
+  ShowNotes();
+}
+
+void TMcTransGraph::ShowNotes() {
+  if (!notes_) return;
+  const std::array<std::string, 3> texts = notes_();
+  for (int i = 0; i < 3; ++i) SetNote(texts[i].c_str(), i);
+}
+
+void TMcTransGraph::FollowSettings() {
+  if (!records_) return;
+  records_->FollowSettingsInForce();
+  if (records_->SetupChanges() == countedSetup_) return;
+  countedSetup_ = records_->SetupChanges();
+  ResetLineStatistics();
+  ShowNotes();
+  RestartCounting(kMcSettingsChangedText);
 }
 
 bool TMcTransGraph::OpenRayFile(const s_RayFileData& settings, const std::string& path,

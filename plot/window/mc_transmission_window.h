@@ -5,6 +5,8 @@
 // paused run prepares its isotopes again before it goes on. A double click
 // finds the isotope whose passed pairs lie under the cursor.
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +32,10 @@ class TMcTransGraph : public TMcGraph {
   // Opens the ray file the run writes (false, told to the user, when it cannot be opened).
   bool OpenRayFile(const s_RayFileData& settings, const std::string& path, const RayFileHeader& header);
   const McRayFile* RayFile() const { return rayFile_.get(); }
+  // The three notes of the header from the settings in force: set now and again
+  // whenever the counting starts afresh on changed settings.
+  using Notes = std::function<std::array<std::string, 3>()>;
+  void SetNotes(Notes notes);
 
   // McRunWindow
   void PrepareRecordsAgain() override;
@@ -39,6 +45,8 @@ class TMcTransGraph : public TMcGraph {
 
  protected:
   void AddRateFigures(McRates& rates) const override;
+  // A change of what the records count starts the counting afresh, the notes following it.
+  void FollowSettings() override;
   // Mode 28: the isotope whose spot (mean of its passed pairs, the plot's
   // sigma rings of their standard deviation around it) holds the point; the
   // first one listed when several do.
@@ -47,12 +55,17 @@ class TMcTransGraph : public TMcGraph {
   void PaintOverCells(ui::DC& dc) override;
 
  private:
+  // The notes from the settings in force.
+  void ShowNotes();
+
   McRecordSet* records_ = nullptr;  // owned as the event source
   // The cross-section and charge options as the records were made.
   bool crossSections_ = false;
   bool beamLine_ = true;
   std::unique_ptr<McRayFile> rayFile_;
   std::vector<PlotPeak> spots_;  // of the last double click
+  int countedSetup_ = 0;         // the records' SetupChanges the counts are of
+  Notes notes_;
 };
 
 }  // namespace zefa

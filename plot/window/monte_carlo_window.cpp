@@ -163,6 +163,19 @@ void TMcGraph::PrepareCells() {
   CellsPrepared(false);
 }
 
+void TMcGraph::RestartCounting(const std::string& notice) {
+  counters_ = {};
+  if (matrix_.CellCount() > 0) {
+    matrix_.Reset(matrix_.Columns(), matrix_.Rows());
+    raster_.Reset(matrix_.Columns(), matrix_.Rows(), side_);
+    CellsPrepared(true);
+  }
+  if (run_) run_->Begin(NowSeconds());
+  if (titleBeforeNotice_.empty()) titleBeforeNotice_ = Title();
+  SetTitle((titleBeforeNotice_ + "  --  " + notice).c_str());
+  Invalidate(true);
+}
+
 void TMcGraph::SwapAxes() {
   for (int i = 0; i < PlotCount(); ++i) Plot(i).SwapAxes();
   axesSwapped_ = !axesSwapped_;
@@ -286,6 +299,7 @@ std::unique_ptr<distribution2> TMcGraph::ProjectFirstPlot(int kind, ValueRange& 
 
 void TMcGraph::RunSlice() {
   if (!run_ || !McRunGoing(control_.State())) return;
+  FollowSettings();
   const McSliceRun::Stop stop = run_->RunSlice(sliceEvents_);
   const double now = NowSeconds();
   if (run_->SampleRates(now)) ComputeMatrixContour();

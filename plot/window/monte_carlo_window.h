@@ -73,6 +73,12 @@ class TMcGraph : public TGraph, public McRunWindow {
   void closeEvent(QCloseEvent* event) override;
   // Runs when the run starts, before the first slice; may set the event source.
   virtual void PrepareRun() {}
+  // Before each slice: the source follows the settings in force (RestartCounting when
+  // what it counts changed).
+  virtual void FollowSettings() {}
+  // The counts, cells and rates start afresh; the title says why (the notice) until
+  // the window's next one.
+  void RestartCounting(const std::string& notice);
   // The run of the source's events; by default counting each passed pair.
   virtual std::unique_ptr<McSliceRun> MakeRun(McEventSource& source);
   // The cells were laid out again: fresh after a reset, else the counted
@@ -156,6 +162,7 @@ class TMcGraph : public TGraph, public McRunWindow {
   int sliceEvents_ = 20000;
   double lastRepaint_ = 0;  // s
   QPushButton* runButton_ = nullptr;
+  std::string titleBeforeNotice_;  // the title a notice was added to; empty without one
 };
 
 }  // namespace zefa

@@ -100,9 +100,9 @@ std::optional<CellComplaint> CheckHalfLifeCells(int unit, const std::string& val
 }
 
 int WriteNuclideRecord(const Celement& nucleus, const NuclideRecordCells& cells) {
-
   // The record is written in place before the masses are rebuilt from it.
   const BackgroundWorkHold hold;
+  ExpectBackgroundWorkHeld();
   if (!FindInNuclideDatabase(nucleus)) return kDbfBadRecord;
   DBF& table = *gNuclideDatabase;
   const auto text = [&cells](int control) {

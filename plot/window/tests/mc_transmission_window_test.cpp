@@ -11,13 +11,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "beamline/matter_blocks.h"
 #include "engine/isomer_gamma_spectrum.h"
+#include "engine/tests/default_experiment.h"
+#include "foundation/background_work.h"
 #include "engine/result_registry.h"
 #include "foundation/calculated_fragment.h"
 #include "platform/ui/command_ids.h"
@@ -279,6 +284,55 @@ TEST_F(McRunLabelsTest, AfterAnAxisSwapTheLabelsSitAtTheSwappedMeans) {
   ExpectLabelAt(texts, 6, 7, 28);
   ExpectLabelAt(texts, 2, 7, 30);
   EXPECT_TRUE(TextsNear(texts, DeviceOf(3, 2)).empty());
+}
+
+// A run on the default experiment whose notes show the target's thickness. What the records
+// count changes between two slices (the target thickness in the Target window, under its
+// hold), while the run goes or while it is paused: the counts start afresh with the events
+// drawn after the change, the notes follow the thickness and the title says why. A hold that
+// changes nothing, or a pause continued without a change, keeps the counts.
+TEST(McTransmissionWindowSettingsTest, AChangeOfWhatTheRunCountsStartsItsCountsAfresh) {
+  testing::DefaultExperiment experiment(1);
+  const double thickness = gTargetBlock->GetThickness(kMgPerCm2);
+  const auto make = [] {
+    auto records = std::make_unique<McRecordSet>();
+    records->AllocateMCRecords(2);
+    records->AddMCRecord(std::make_unique<SpreadIsotope>(16, 27, McPair{3, 2}, McPair{0.3, 0.2}, 5), 1);
+    records->AddMCRecord(std::make_unique<SpreadIsotope>(16, 28, McPair{7, 6}, McPair{0.4, 0.3}, 6), 1);
+    EXPECT_EQ(records->InitializeMCRecords(), 2);
+    return records;
+  };
+  struct Case {
+    const char* name;
+    bool paused;   // the change made while the run is paused, which then goes on
+    double factor;  // of the thickness; 1: the hold changes nothing
+  };
+  for (const Case c : {Case{"running", false, 2}, Case{"paused", true, 3}, Case{"nothing changed", false, 1},
+                       Case{"paused, nothing changed", true, 1}}) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<TMcTransGraph> window = CountedWindow(make(), 500);
+    window->SetTitle("42S : Monte Carlo Transmission Plot");
+    window->SetNotes([] {
+      return std::array<std::string, 3>{std::to_string(gTargetBlock->GetThickness(kMgPerCm2)), "", ""};
+    });
+    ASSERT_EQ(window->Counters().TriedTotal(), 500);
+    if (c.paused) window->RunControl().PressRunButton();
+    {
+      const BackgroundWorkHold targetWindow;
+      gTargetBlock->SetThickness(c.factor * thickness, kMgPerCm2);
+    }
+    if (c.paused) window->RunControl().PressRunButton();
+    window->RunSlice();
+    const bool afresh = c.factor != 1;
+    EXPECT_EQ(window->Counters().TriedTotal(), afresh ? 500 : 1000);
+    EXPECT_EQ(window->Records()->Tried(0) + window->Records()->Tried(1), afresh ? 500 : 1000);
+    int counted = 0;
+    for (const std::uint16_t n : window->Matrix().Counts()) counted += n;
+    EXPECT_LE(counted, afresh ? 500 : 1000);
+    EXPECT_EQ(std::string(window->GetNote(0)), std::to_string(gTargetBlock->GetThickness(kMgPerCm2)));
+    EXPECT_EQ(window->Title().find(kMcSettingsChangedText) != std::string::npos, afresh);
+    gTargetBlock->SetThickness(thickness, kMgPerCm2);
+  }
 }
 
 }  // namespace
