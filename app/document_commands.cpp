@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/calculation_commands.h"
+#include "deexcitation/fission_barrier_table.h"
 #include "editors/nucleus_target/beam_dialog.h"
 #include "engine/result_registry.h"
 #include "foundation/calculated_fragment.h"
@@ -194,6 +195,7 @@ void DocumentCommands::JudgeOpenedResults() {
     return;
   }
   if (gLastResultIndex < 0) return;
+  FollowFissionBarrierFiles();  // judged by the tables as a new process reads them
   if (kept == DocumentResultsStamp()) {
     RestampResults();
     return;

@@ -29,6 +29,7 @@
 #include "engine/engine_transport_services.h"
 #include "engine/result_registry.h"
 #include "matter/straggling_shapes.h"
+#include "foundation/shared_models.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/chart_tables.h"
@@ -336,7 +337,7 @@ void FreeGlobalObjects() {
   }
   if (stage >= 8) FreeSecondaryDistributions(true);
   if (stage >= 7) {
-    FreeAbrasionAblationRuns();
+    FreeModelCaches();
     FreeExcitationModels();
   }
   if (stage >= 6) {
