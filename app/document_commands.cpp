@@ -3,11 +3,11 @@
 #include <filesystem>
 
 #include "app/calculation_commands.h"
-#include "deexcitation/fission_barrier_table.h"
 #include "editors/nucleus_target/beam_dialog.h"
 #include "engine/result_registry.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/charge_state_setting.h"
+#include "foundation/followed_table_files.h"
 #include "foundation/mechanisms.h"
 #include "foundation/paths.h"
 #include "platform/system/file_text.h"
@@ -195,7 +195,7 @@ void DocumentCommands::JudgeOpenedResults() {
     return;
   }
   if (gLastResultIndex < 0) return;
-  FollowFissionBarrierFiles();  // judged by the tables as a new process reads them
+  FollowTableFiles();  // judged by the tables as a new process reads them
   if (kept == DocumentResultsStamp()) {
     RestampResults();
     return;

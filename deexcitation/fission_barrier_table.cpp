@@ -9,6 +9,7 @@
 
 #include "foundation/background_work.h"
 #include "foundation/constants.h"
+#include "foundation/followed_table_files.h"
 #include "foundation/paths.h"
 #include "platform/system/file_system.h"
 #include "platform/system/file_text.h"
@@ -168,19 +169,15 @@ bool ReadBarrierFile(std::size_t table) {
   return true;
 }
 
+const TableFileFollower kBarrierFiles(FollowFissionBarrierFiles);
+
 }  // namespace
 
 void LoadFissionBarrierTables() {
   for (std::size_t i = 0; i < gFissionBarrierTables.size(); ++i) ReadBarrierFile(i);
 }
 
-bool FollowFissionBarrierFiles() {
-  bool changed = false;
-  for (std::size_t i = 0; i < gFissionBarrierTables.size(); ++i)
-    if (BarrierFilePath(i) != gBarrierFileMarks[i].path || FileMayHaveChanged(gBarrierFileMarks[i]))
-      changed = ReadBarrierFile(i) || changed;
-  return changed;
-}
+bool FollowFissionBarrierFiles() { return FollowMarkedFiles(gBarrierFileMarks, BarrierFilePath, ReadBarrierFile); }
 
 unsigned FissionBarrierTableChanges() { return gBarrierTableChanges; }
 

@@ -98,7 +98,7 @@ void LoadFissionBarrierTables();
 // (FileMayHaveChanged: size, time, presence, or a time too close to the
 // reading, when the contents decide): true when a table's entries changed. At
 // the start of every calculation, so that a table rewritten under its name is
-// the one a new process reads.
+// the one a new process reads (FollowTableFiles).
 bool FollowFissionBarrierFiles();
 // The number of tables replaced by LoadFissionBarrierTables.
 unsigned FissionBarrierTableChanges();

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "deexcitation/fission_barrier_table.h"
 #include "foundation/constants.h"
+#include "foundation/followed_table_files.h"
 #include "engine/isomer_levels.h"
 #include "foundation/mechanisms.h"
 #include "foundation/scoped_value.h"
@@ -109,7 +109,7 @@ void RestampResults() {
 // when one did the results of the old table go.
 ResultStampPin::ResultStampPin() {
   if (tPinDepth++ > 0) return;
-  if (!gSharedModelsReadOnly && FollowFissionBarrierFiles()) ClearResults();
+  if (!gSharedModelsReadOnly && FollowTableFiles()) ClearResults();
   tPinnedStamp = CurrentResultStamp();
 }
 

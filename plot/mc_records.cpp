@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "deexcitation/fission_barrier_table.h"
 #include "documents/result_stamp_text.h"
 #include "foundation/calculated_fragment.h"
+#include "foundation/followed_table_files.h"
 #include "platform/system/progress_gauge.h"
 #include "platform/system/user_channel.h"
 #include "plot/fragment_texts.h"
@@ -163,7 +163,7 @@ void McRecordSet::Settle() {
 }
 
 bool McRecordSet::FollowSettingsInForce() {
-  FollowFissionBarrierFiles();  // a table rewritten on disk is replaced under a hold
+  FollowTableFiles();  // a table rewritten on disk is replaced under a hold
   if (!held_) return false;
   held_ = BackgroundWorkHeld();  // a hold that lives on may change more
   if (preparedStamp_.empty() || McSettingsStamp() == preparedStamp_) return false;
