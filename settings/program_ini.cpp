@@ -24,6 +24,7 @@ namespace {
 
 using Kind = IniKind;
 using SettingKey = IniKey;
+
 // A setting with what it feeds.
 struct ProgramSettingRow {
   ProgramSettingUse use;
