@@ -44,7 +44,6 @@
 #include "montecarlo/monte_carlo_gate.h"
 #include "numerics/random_sampler.h"
 #include "platform/energyloss/element_data.h"
-#include "reactions/abrasion_ablation_cross_section.h"
 #include "reactions/fusion_compound.h"
 #include "reactions/parallel_momentum.h"
 #include "reactions/secondary_reactions.h"
