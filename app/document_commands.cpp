@@ -7,6 +7,7 @@
 #include "engine/result_registry.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/charge_state_setting.h"
+#include "foundation/followed_table_files.h"
 #include "foundation/mechanisms.h"
 #include "foundation/paths.h"
 #include "platform/system/file_text.h"
@@ -194,6 +195,7 @@ void DocumentCommands::JudgeOpenedResults() {
     return;
   }
   if (gLastResultIndex < 0) return;
+  FollowTableFiles();  // judged by the tables as a new process reads them
   if (kept == DocumentResultsStamp()) {
     RestampResults();
     return;

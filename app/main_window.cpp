@@ -25,6 +25,7 @@
 #include "views/optional_views.h"
 #include "views/setup_panel.h"
 #include "foundation/escape_poll.h"
+#include "foundation/shared_models.h"
 #include "foundation/paths.h"
 #include "platform/system/user_channel.h"
 #include "settings/global_objects.h"

@@ -172,8 +172,6 @@ class TMainWindow : public ui::Window, public CalculationHost, public DocumentHo
   void DropResults();
   // What follows a change of the line: its check, the chart and the number of production targets.
   void CheckChangedLine();
-  // Frees the cached fission models with their settings records.
-  static void FreeModelCaches();
   // Renames the mechanism-dependent menu items when the main mechanism changed.
   void RenameMechanismItems();
   QMenuBar* MenuBar() const;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+
 #include "app/app.h"
 #include "app/command_actions.h"
 #include "platform/ui/command_ids.h"
@@ -22,12 +23,11 @@
 #include "foundation/charge_state_setting.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
+#include "foundation/shared_models.h"
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/dialog_watch.h"
 #include "platform/ui/wait.h"
-#include "reactions/abrasion_ablation_cross_section.h"
-#include "reactions/fission_model_cache.h"
 #include "reactions/secondary_reactions.h"
 #include "settings/global_objects.h"
 #include "settings/point_count.h"
@@ -244,13 +244,6 @@ void TMainWindow::AfterRateDialog() {
   ui::Send(setupPanel_, kCmResetAndRefreshAll);
   ui::Send(setupPanel_, kCmSetupSecondStage);
   gOpticsChanged = opticsChanged;
-}
-
-void TMainWindow::FreeModelCaches() {
-  for (FissionModelCache* cache : {&gCoulombFissionCS, &gFusionFissionCS, &gAbrasionFissionCS[0],
-                                   &gAbrasionFissionCS[1], &gAbrasionFissionCS[2]})
-    *cache = FissionModelCache();
-  FreeAbrasionAblationRuns();
 }
 
 void TMainWindow::CmClearSelectedNucleus() {

@@ -7,8 +7,11 @@
 #include <sstream>
 #include <utility>
 
+#include "foundation/background_work.h"
 #include "foundation/constants.h"
+#include "foundation/followed_table_files.h"
 #include "foundation/paths.h"
+#include "platform/system/file_system.h"
 #include "platform/system/file_text.h"
 #include "settings/program_paths.h"
 
@@ -137,6 +140,8 @@ s_FB_table* FissionBarrierTableOfModel(int model) {
 namespace {
 
 unsigned gBarrierTableChanges = 0;
+// Each file as it was when its table was last read.
+std::array<FileMark, 4> gBarrierFileMarks;
 
 bool SameEntries(const s_FB_table& a, const s_FB_table& b) {
   return std::equal(a.Entries().begin(), a.Entries().end(), b.Entries().begin(), b.Entries().end(),
@@ -145,18 +150,34 @@ bool SameEntries(const s_FB_table& a, const s_FB_table& b) {
                     });
 }
 
+std::string BarrierFilePath(std::size_t table) {
+  return gFissionBarrierFiles[table].empty() ? std::string()
+                                             : JoinPath(JoinPath(gProgramDir, "bin"), gFissionBarrierFiles[table]);
+}
+
+// Reads the table from its file, marked first so that a write while it is
+// read is followed next time; true when its entries changed.
+bool ReadBarrierFile(std::size_t table) {
+  const std::string path = BarrierFilePath(table);
+  gBarrierFileMarks[table] = MarkOfFile(path);
+  s_FB_table read;
+  if (!path.empty()) ReadFissionBarrierTable(read, path);
+  if (SameEntries(read, gFissionBarrierTables[table])) return false;
+  const BackgroundWorkHold hold;  // the Monte Carlo windows' workers read the barriers
+  gFissionBarrierTables[table] = std::move(read);
+  ++gBarrierTableChanges;
+  return true;
+}
+
+const TableFileFollower kBarrierFiles(FollowFissionBarrierFiles);
+
 }  // namespace
 
 void LoadFissionBarrierTables() {
-  const std::string bin = JoinPath(gProgramDir, "bin");
-  for (size_t i = 0; i < gFissionBarrierTables.size(); ++i) {
-    s_FB_table read;
-    if (!gFissionBarrierFiles[i].empty()) ReadFissionBarrierTable(read, JoinPath(bin, gFissionBarrierFiles[i]));
-    if (SameEntries(read, gFissionBarrierTables[i])) continue;
-    gFissionBarrierTables[i] = std::move(read);
-    ++gBarrierTableChanges;
-  }
+  for (std::size_t i = 0; i < gFissionBarrierTables.size(); ++i) ReadBarrierFile(i);
 }
+
+bool FollowFissionBarrierFiles() { return FollowMarkedFiles(gBarrierFileMarks, BarrierFilePath, ReadBarrierFile); }
 
 unsigned FissionBarrierTableChanges() { return gBarrierTableChanges; }
 

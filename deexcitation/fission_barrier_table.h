@@ -94,6 +94,12 @@ s_FB_table* FissionBarrierTableOfModel(int model);
 // Reads the four tables from the program folder's "bin" anew; a table whose
 // entries differ from those held is replaced and counted a change.
 void LoadFissionBarrierTables();
+// The same for the tables whose files may have changed since they were read
+// (FileMayHaveChanged: size, time, presence, or a time too close to the
+// reading, when the contents decide): true when a table's entries changed. At
+// the start of every calculation, so that a table rewritten under its name is
+// the one a new process reads (FollowTableFiles).
+bool FollowFissionBarrierFiles();
 // The number of tables replaced by LoadFissionBarrierTables.
 unsigned FissionBarrierTableChanges();
 void FreeFissionBarrierTables();

@@ -93,8 +93,8 @@ void AddFissionBarriers(TextDigest& digest) {
 }
 
 std::string TableChangesText() {
-  return Format("[Tables] masses %u databases %u states %u barriers %u\n", MassTableChanges(), d_changes(),
-                NuclideStateChanges(), FissionBarrierTableChanges());
+  return Format("[Tables] masses %u databases %u states %u barriers %u half-lives %u\n", MassTableChanges(),
+                d_changes(), NuclideStateChanges(), FissionBarrierTableChanges(), HalfLifeTableChanges());
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "engine/result_registry.h"
 #include "engine/spectrometer_tuning.h"
 #include "matter/straggling_shapes.h"
+#include "foundation/shared_models.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/chart_tables.h"
@@ -45,7 +46,6 @@
 #include "montecarlo/monte_carlo_gate.h"
 #include "numerics/random_sampler.h"
 #include "platform/energyloss/element_data.h"
-#include "reactions/abrasion_ablation_cross_section.h"
 #include "reactions/fusion_compound.h"
 #include "reactions/parallel_momentum.h"
 #include "reactions/secondary_reactions.h"
@@ -340,7 +340,7 @@ void FreeGlobalObjects() {
   }
   if (stage >= 8) FreeSecondaryDistributions(true);
   if (stage >= 7) {
-    FreeAbrasionAblationRuns();
+    FreeModelCaches();
     FreeExcitationModels();
   }
   if (stage >= 6) {

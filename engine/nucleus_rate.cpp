@@ -384,14 +384,23 @@ void PrepareFragment(Ccalc& calc, const Creglage& nucleus) {
   ProductionData(calc);
 }
 
+int RemoveResultsTheChartRefuses() {
+  std::vector<Celement> refused;
+  for (int i = 0; i <= gLastResultIndex; ++i)
+    if (!ChartAllows(*gResults[i])) refused.emplace_back(gResults[i]->GetZ(), gResults[i]->GetN());
+  int removed = 0;
+  for (const Celement& nucleus : refused) removed += RemoveNucleusResults(nucleus);
+  return removed;
+}
+
 void CalculateNucleusRate(int mode, bool continuation, bool force) {
   if (mode == 2 || !gSelectedNucleus || !gCalc) return;
   if (!ChartAllows(*gSelectedNucleus)) return;
   gDocumentModified = 1;
   const int mechanism = gOptions->MainMechanism;
   const bool recalculate = gEnvelopeMode || continuation || force;
+  const ResultStampPin stamp;  // first: it may drop results of a table read again
   if (!recalculate && FindResult(*gSelectedNucleus, kMatchNucleusMechanism, mechanism) >= 0) return;
-  const ResultStampPin stamp;
   const ModelSettingsPin models;
 
   Ccalc& calc = *gCalc;

@@ -87,6 +87,12 @@ void PrepareFragment(Ccalc& calc, const Creglage& nucleus);
 // recalculates a nucleus that is already registered under the main mechanism.
 void CalculateNucleusRate(int mode, bool continuation = false, bool force = false);
 
+// Removes the results of the nuclei the driver no longer calculates (an
+// "Unbound" or "Unknown" nucleus once its "ShowUnbound" or "ShowUnknown" is
+// 0), as a new process would lack them; the others stay. Returns the number
+// of entries removed.
+int RemoveResultsTheChartRefuses();
+
 // The recursion over the charge states of stage `stage` and the following
 // ones, starting at `energy` (MeV/u) behind block `start` with the product of
 // probabilities `weight`. Returns the record's percentage, -1 when the

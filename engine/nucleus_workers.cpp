@@ -170,7 +170,9 @@ std::size_t CalculateNuclei(const std::vector<Celement>& nuclei, const std::func
   // On the calling thread: the first nucleus, which builds the shared models
   // the others read (asking what it must), and every nucleus a worker leaves
   // to it; the workers go on after each.
-  // The models' settings, once for the run: the workers compare with them.
+  // The results' stamp and the tables read from files, once before the workers
+  // start; the models' settings, once for the run: the workers compare with them.
+  const ResultStampPin stamp;
   const ModelSettingsPin models;
   std::size_t index = 0;
   while (index < nuclei.size()) {

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "foundation/constants.h"
+#include "foundation/followed_table_files.h"
 #include "engine/isomer_levels.h"
 #include "foundation/mechanisms.h"
 #include "foundation/scoped_value.h"
+#include "foundation/shared_models.h"
 #include "foundation/sign.h"
 #include "reactions/production_cross_section.h"
 #include "settings/debug_output.h"
@@ -102,8 +104,13 @@ void RestampResults() {
   if (gLastResultIndex >= 0) tResultsStamp = CurrentResultStamp();
 }
 
+// The outermost pin on the calling thread starts a calculation: the tables read
+// from files the user may edit are read again where their files changed, and
+// when one did the results of the old table go.
 ResultStampPin::ResultStampPin() {
-  if (tPinDepth++ == 0) tPinnedStamp = CurrentResultStamp();
+  if (tPinDepth++ > 0) return;
+  if (!gSharedModelsReadOnly && FollowTableFiles()) ClearResults();
+  tPinnedStamp = CurrentResultStamp();
 }
 
 ResultStampPin::~ResultStampPin() { --tPinDepth; }

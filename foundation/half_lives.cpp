@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "foundation/background_work.h"
 #include "foundation/constants.h"
+#include "foundation/followed_table_files.h"
 #include "foundation/nucleus.h"
 #include "foundation/nuclide_database.h"
 #include "foundation/number_text.h"
 #include "foundation/paths.h"
+#include "platform/system/file_system.h"
 #include "settings/program_paths.h"
 #include "settings/databases.h"
 
@@ -23,14 +26,52 @@ int FindHalfLifeUnit(std::string text) {
   return kHalfLifeUnitCount;
 }
 
-void LoadHalfLifeTables() {
-  for (int i = 0; i < 3; ++i) {
-    gHalfLifeTables[i] = std::make_unique<s_me_table>(nullptr, 0, false);
-    std::string path = gHalfLifeTableFiles[i];
-    MakeAbsolutePath(path, gProgramDir);
-    gHalfLifeTables[i]->Read(path);
-  }
+namespace {
+
+unsigned gHalfLifeTableChanges = 0;
+// Each file as it was when its table was last read.
+std::array<FileMark, 3> gHalfLifeFileMarks;
+
+std::string HalfLifeFilePath(std::size_t table) {
+  std::string path = gHalfLifeTableFiles[table];
+  MakeAbsolutePath(path, gProgramDir);
+  return path;
 }
+
+bool SameCells(const s_me_table* held, const s_me_table& read) {
+  if (!held) return false;
+  for (int Z = 0; Z <= kMassTableMaxZ; ++Z)
+    for (int A = std::max(Z, 1); A <= Z + kMassTableMaxN; ++A)
+      if (held->HasValue(A, Z) != read.HasValue(A, Z) || (read.HasValue(A, Z) && held->Value(A, Z) != read.Value(A, Z)))
+        return false;
+  return true;
+}
+
+// Reads the table from its file, marked first so that a write while it is
+// read is followed next time; true when its cells changed.
+bool ReadHalfLifeFile(std::size_t table) {
+  const std::string path = HalfLifeFilePath(table);
+  gHalfLifeFileMarks[table] = MarkOfFile(path);
+  auto read = std::make_unique<s_me_table>(nullptr, 0, false);
+  read->Read(path);
+  if (SameCells(gHalfLifeTables[table].get(), *read)) return false;
+  const BackgroundWorkHold hold;  // the Monte Carlo windows' workers read the half-lives
+  gHalfLifeTables[table] = std::move(read);
+  ++gHalfLifeTableChanges;
+  return true;
+}
+
+const TableFileFollower kHalfLifeFiles(FollowHalfLifeFiles);
+
+}  // namespace
+
+void LoadHalfLifeTables() {
+  for (std::size_t i = 0; i < gHalfLifeTables.size(); ++i) ReadHalfLifeFile(i);
+}
+
+bool FollowHalfLifeFiles() { return FollowMarkedFiles(gHalfLifeFileMarks, HalfLifeFilePath, ReadHalfLifeFile); }
+
+unsigned HalfLifeTableChanges() { return gHalfLifeTableChanges; }
 
 double HalfLifeTableValue(int table, const Celement& nucleus) {
   if (table < 0 || table > 2 || !gHalfLifeTables[table] || nucleus.GetZ() < 1) return kAbsentValue;

@@ -49,9 +49,16 @@ inline constexpr int kBetaHalfLifeTable = 0;
 inline constexpr int kAlphaHalfLifeTable = 1;
 inline constexpr int kBranchingRatioTable = 2;
 extern std::array<std::unique_ptr<s_me_table>, 3> gHalfLifeTables;
-// Creates the three tables and reads the files of the path table under the
-// program folder; a file that cannot be read leaves its table empty.
+// Reads the three tables from the files of the path table under the program
+// folder; a file that cannot be read leaves its table empty. A table whose
+// cells differ from those held is replaced and counted a change.
 void LoadHalfLifeTables();
+// The same for the tables whose files may have changed since they were read
+// (FileMayHaveChanged): true when a table's cells changed. Followed at the
+// start of every calculation (FollowTableFiles).
+bool FollowHalfLifeFiles();
+// The number of tables replaced by LoadHalfLifeTables and FollowHalfLifeFiles.
+unsigned HalfLifeTableChanges();
 // The value of a table at the nucleus; -777 when there is none.
 double HalfLifeTableValue(int table, const Celement& nucleus);
 

@@ -8,6 +8,7 @@
 
 #include "documents/result_stamp_text.h"
 #include "foundation/calculated_fragment.h"
+#include "foundation/followed_table_files.h"
 #include "platform/system/progress_gauge.h"
 #include "platform/system/user_channel.h"
 #include "plot/fragment_texts.h"
@@ -177,6 +178,7 @@ void McRecordSet::TakePreparedStamp() {
 }
 
 bool McRecordSet::FollowSettingsInForce() {
+  FollowTableFiles();  // a table rewritten on disk is replaced under a hold
   if (!held_) return false;
   held_ = BackgroundWorkHeld();  // a hold that lives on may change more
   if (preparedStamp_.empty() || SettledStamp() == preparedStamp_) return false;

@@ -86,4 +86,10 @@ void FreeAbrasionAblationRuns() {
   gAbraAblaFusion.reset();
 }
 
+namespace {
+
+const ModelCacheRegistration kAbrasionAblationRuns(FreeAbrasionAblationRuns);
+
+}  // namespace
+
 }  // namespace zefa

@@ -8,6 +8,16 @@
 
 namespace zefa {
 
+namespace {
+
+const ModelCacheRegistration kFissionModelCaches([] {
+  gFusionFissionCS = FissionModelCache();
+  gCoulombFissionCS = FissionModelCache();
+  for (FissionModelCache& region : gAbrasionFissionCS) region = FissionModelCache();
+});
+
+}  // namespace
+
 FissionModelCache* FissionModelOfMechanism(int mechanism) {
   switch (mechanism) {
     case kFusionFission:

@@ -25,55 +25,72 @@ namespace {
 using Kind = IniKind;
 using SettingKey = IniKey;
 
-// Every setting in the order of the write.
-std::vector<SettingKey> SettingKeys() {
+// A setting with what it feeds.
+struct ProgramSettingRow {
+  ProgramSettingUse use;
+  SettingKey key;
+};
+
+// Every setting in the order of the write. What feeds the rates: the mass
+// tables and the ionization energy, and the decay models the working
+// half-life asks (alpha decay and proton emission). The spontaneous-fission
+// model, the cluster settings, the half-life limits and the Isotopes window's
+// choices feed only the decay calculators and the Isotopes window (whose
+// changes to the nuclide states are stamped as such); the chart's "Show"
+// settings are display settings the rate driver also reads, which remove the
+// results of the nuclei they hide (RemoveResultsTheChartRefuses).
+std::vector<ProgramSettingRow> SettingRows() {
+  constexpr ProgramSettingUse R = ProgramSettingUse::kRate;
+  constexpr ProgramSettingUse D = ProgramSettingUse::kDisplay;
+  constexpr ProgramSettingUse T = ProgramSettingUse::kTool;
+  constexpr ProgramSettingUse F = ProgramSettingUse::kFile;
   ProgramOptions& o = *gOptions;
   PlotIdentSettings& ident = gChartIdentSettings;
   const std::string workBin = gWorkDir + "bin";
-  std::vector<SettingKey> keys = {
-      {"DefaultFiles", "Configuration", Kind::kPath, "", 0, PathBinding{&gDefaultConfigFile, gConfigFolder}},
-      {"DefaultFiles", "OptionFile", Kind::kPath, "", 0, PathBinding{&gDefaultOptionsFile, gOptionsFolder}},
-      {"DefaultFiles", "TwinsolFile", Kind::kPath, "", 0, PathBinding{&gTwinsolFile, gFilesFolder}},
-      {"DefaultFiles", "IsolCatcherFile", Kind::kPath, "", 0, PathBinding{&gCatcherFile, gFilesFolder}},
-      {"DefaultFiles", "TableIso25File", Kind::kPath, "", 0, PathBinding{&gNuclideChartFile, workBin}},
-      {"DefaultFiles", "TableIso25ListFile", Kind::kPath, "", 0, PathBinding{&gDecayModeListFile, workBin}},
-      {"DefaultFiles", "UserDBFFile", Kind::kUserDatabase, "", 0, PathBinding{&gUserDatabaseFile, workBin}},
-      {"Display", "3d-animation", Kind::kInt, "%1d", 0, &o.Animation3D},
-      {"Display", "navigation", Kind::kInt, "%1d", 1, &o.Navigation},
-      {"Display", "sound", Kind::kInt, "%1d", 0, &o.Sound},
-      {"Display", "ShowFit", Kind::kInt, "%1d", 1, &o.ShowFit},
-      {"MatrixEnvelope", "XY", Kind::kInt, "%1d", 2, &o.EnvelopeXY},
-      {"MatrixEnvelope", "L", Kind::kInt, "%1d", 0, &o.EnvelopeL},
-      {"MatrixEnvelope", "Matrix", Kind::kInt, "%1d", 0, &o.EnvelopeMatrix},
-      {"MatrixEnvelope", "Dimension", Kind::kInt, "%1d", 0, &o.EnvelopeDimension},
-      {"MatrixEnvelope", "Diagonal", Kind::kInt, "%1d", 0, &o.EnvelopeDiagonal},
-      {"MatrixEnvelope", "PlotQuads", Kind::kInt, "%1d", 0, &o.EnvelopePlotQuads},
-      {"Display", "ShowIsomers", Kind::kInt, "%1d", 1, &o.ShowIsomers},
-      {"Display", "ShowUnbound", Kind::kInt, "%1d", 0, &o.ShowUnbound},
-      {"Display", "ShowUnknown", Kind::kInt, "%1d", 1, &o.ShowUnknown},
-      {"Display", "DiscoveryHistory", Kind::kInt, "%1d", 0, &o.DiscoveryHistory},
-      {"Mechanism", "MassExcessFile", Kind::kPath, "", 0, PathBinding{&gMassTableFile, workBin}},
-      {"Mechanism", "IsomerDatabaseFile", Kind::kPath, "", 0, PathBinding{&gIsomerDatabaseFile, gBinFolder}},
-      {"Mechanism", "ionization_energy", Kind::kInt, "%d", 1, &o.IonizationEnergy},
-      {"Calculation", "Tweak", Kind::kDouble, "%.3f", 0.1, &gTweakPercent},
-      {"Calculation", "Workers", Kind::kInt, "%d", 0, &gWorkerLimit},
-      {"Plot", "NP_fusion_plot", Kind::kInt, "%d", 32, &gFusionPlotPoints},
-      {"Display", "TOI_background", Kind::kColour, "%u", 15658734, &gChartBackgroundColour},
-      {"ProtonDecay", "Code", Kind::kInt, "%d", 1, &o.ProtonDecayCode},
-      {"ProtonDecay", "L_1p", Kind::kInt, "%d", 0, &o.ProtonDecayL1p},
-      {"ProtonDecay", "L_2p", Kind::kInt, "%d", 1, &o.ProtonDecayL2p},
-      {"ProtonDecay", "Radius", Kind::kDouble, "%.3g", 1.17, &o.ProtonDecayRadius},
-      {"ProtonDecay", "Use", Kind::kNumber, "%d", 0, &o.ProtonDecayUse},
-      {"AlphaDecay", "Model", Kind::kNumber, "%d", 0, &o.AlphaDecayModel},
-      {"SpontaneousFission", "Model", Kind::kNumber, "%d", 4, &o.SpontaneousFissionModel},
-      {"ClusterEmission", "Code", Kind::kInt, "%d", 1, &o.ClusterEmissionCode},
-      {"ClusterEmission", "Z_cluster", Kind::kInt, "%d", 6, &o.ZCluster},
-      {"ClusterEmission", "A_cluster", Kind::kNumber, "%d", 12, &o.ACluster},
-      {"ClusterEmission", "Radius", Kind::kDouble, "%.3g", 1.02, &o.ClusterEmissionRadius},
-      {"Display", "IncludeUnbound", Kind::kInt, "%d", 1, &o.IncludeUnbound},
-      {"Display", "HalflifeThresholdUnbound", Kind::kDouble, "%.3e", 1e-9, &o.HalflifeThresholdUnbound},
-      {"Display", "HalflifeThresholdStable", Kind::kDouble, "%.3e", 1e14, &o.HalflifeThresholdStable},
-      {"Display", "DecayBranchRatio", Kind::kDouble, "%.3f", 5, &o.DecayBranchRatio},
+  std::vector<ProgramSettingRow> keys = {
+      {F, {"DefaultFiles", "Configuration", Kind::kPath, "", 0, PathBinding{&gDefaultConfigFile, gConfigFolder}}},
+      {F, {"DefaultFiles", "OptionFile", Kind::kPath, "", 0, PathBinding{&gDefaultOptionsFile, gOptionsFolder}}},
+      {T, {"DefaultFiles", "TwinsolFile", Kind::kPath, "", 0, PathBinding{&gTwinsolFile, gFilesFolder}}},
+      {T, {"DefaultFiles", "IsolCatcherFile", Kind::kPath, "", 0, PathBinding{&gCatcherFile, gFilesFolder}}},
+      {T, {"DefaultFiles", "TableIso25File", Kind::kPath, "", 0, PathBinding{&gNuclideChartFile, workBin}}},
+      {T, {"DefaultFiles", "TableIso25ListFile", Kind::kPath, "", 0, PathBinding{&gDecayModeListFile, workBin}}},
+      {F, {"DefaultFiles", "UserDBFFile", Kind::kUserDatabase, "", 0, PathBinding{&gUserDatabaseFile, workBin}}},
+      {D, {"Display", "3d-animation", Kind::kInt, "%1d", 0, &o.Animation3D}},
+      {D, {"Display", "navigation", Kind::kInt, "%1d", 1, &o.Navigation}},
+      {D, {"Display", "sound", Kind::kInt, "%1d", 0, &o.Sound}},
+      {D, {"Display", "ShowFit", Kind::kInt, "%1d", 1, &o.ShowFit}},
+      {D, {"MatrixEnvelope", "XY", Kind::kInt, "%1d", 2, &o.EnvelopeXY}},
+      {D, {"MatrixEnvelope", "L", Kind::kInt, "%1d", 0, &o.EnvelopeL}},
+      {D, {"MatrixEnvelope", "Matrix", Kind::kInt, "%1d", 0, &o.EnvelopeMatrix}},
+      {D, {"MatrixEnvelope", "Dimension", Kind::kInt, "%1d", 0, &o.EnvelopeDimension}},
+      {D, {"MatrixEnvelope", "Diagonal", Kind::kInt, "%1d", 0, &o.EnvelopeDiagonal}},
+      {D, {"MatrixEnvelope", "PlotQuads", Kind::kInt, "%1d", 0, &o.EnvelopePlotQuads}},
+      {D, {"Display", "ShowIsomers", Kind::kInt, "%1d", 1, &o.ShowIsomers}},
+      {D, {"Display", "ShowUnbound", Kind::kInt, "%1d", 0, &o.ShowUnbound}},
+      {D, {"Display", "ShowUnknown", Kind::kInt, "%1d", 1, &o.ShowUnknown}},
+      {D, {"Display", "DiscoveryHistory", Kind::kInt, "%1d", 0, &o.DiscoveryHistory}},
+      {R, {"Mechanism", "MassExcessFile", Kind::kPath, "", 0, PathBinding{&gMassTableFile, workBin}}},
+      {R, {"Mechanism", "IsomerDatabaseFile", Kind::kPath, "", 0, PathBinding{&gIsomerDatabaseFile, gBinFolder}}},
+      {R, {"Mechanism", "ionization_energy", Kind::kInt, "%d", 1, &o.IonizationEnergy}},
+      {T, {"Calculation", "Tweak", Kind::kDouble, "%.3f", 0.1, &gTweakPercent}},
+      {T, {"Calculation", "Workers", Kind::kInt, "%d", 0, &gWorkerLimit}},
+      {D, {"Plot", "NP_fusion_plot", Kind::kInt, "%d", 32, &gFusionPlotPoints}},
+      {D, {"Display", "TOI_background", Kind::kColour, "%u", 15658734, &gChartBackgroundColour}},
+      {R, {"ProtonDecay", "Code", Kind::kInt, "%d", 1, &o.ProtonDecayCode}},
+      {R, {"ProtonDecay", "L_1p", Kind::kInt, "%d", 0, &o.ProtonDecayL1p}},
+      {R, {"ProtonDecay", "L_2p", Kind::kInt, "%d", 1, &o.ProtonDecayL2p}},
+      {R, {"ProtonDecay", "Radius", Kind::kDouble, "%.3g", 1.17, &o.ProtonDecayRadius}},
+      {R, {"ProtonDecay", "Use", Kind::kNumber, "%d", 0, &o.ProtonDecayUse}},
+      {R, {"AlphaDecay", "Model", Kind::kNumber, "%d", 0, &o.AlphaDecayModel}},
+      {T, {"SpontaneousFission", "Model", Kind::kNumber, "%d", 4, &o.SpontaneousFissionModel}},
+      {T, {"ClusterEmission", "Code", Kind::kInt, "%d", 1, &o.ClusterEmissionCode}},
+      {T, {"ClusterEmission", "Z_cluster", Kind::kInt, "%d", 6, &o.ZCluster}},
+      {T, {"ClusterEmission", "A_cluster", Kind::kNumber, "%d", 12, &o.ACluster}},
+      {T, {"ClusterEmission", "Radius", Kind::kDouble, "%.3g", 1.02, &o.ClusterEmissionRadius}},
+      {T, {"Display", "IncludeUnbound", Kind::kInt, "%d", 1, &o.IncludeUnbound}},
+      {T, {"Display", "HalflifeThresholdUnbound", Kind::kDouble, "%.3e", 1e-9, &o.HalflifeThresholdUnbound}},
+      {T, {"Display", "HalflifeThresholdStable", Kind::kDouble, "%.3e", 1e14, &o.HalflifeThresholdStable}},
+      {T, {"Display", "DecayBranchRatio", Kind::kDouble, "%.3f", 5, &o.DecayBranchRatio}},
   };
   struct StyleGroup {
     const char* section;
@@ -86,60 +103,56 @@ std::vector<SettingKey> SettingKeys() {
     int* fields[] = {&s.width, &s.height, &s.italic, &s.bold, &s.underline, &s.show, &s.colour, &s.vshift};
     const char* names[] = {"Width", "Height", "Italic", "Bold", "Under", "Show", "Color", "VShift"};
     for (int i = 0; i < 8; ++i)
-      keys.push_back({g.section, names[i], Kind::kInt, "%d", double(g.defaults[i]), fields[i]});
+      keys.push_back({D, {g.section, names[i], Kind::kInt, "%d", double(g.defaults[i]), fields[i]}});
   }
   keys.insert(keys.end(), {
-                              {"RDG_Value", "Dim", Kind::kInt, "%d", 1, &ident.showUnit},
-                              {"RDG_Value", "Sec", Kind::kInt, "%d", 1, &ident.halfLifeStyle},
-                              {"RDG_Value", "SecS", Kind::kInt, "%d", 0, &ident.secondStyle},
-                              {"RDG_Value", "CellBorder", Kind::kInt, "%d", 0, &ident.cellBorders},
-                              {"RDG_Value", "Grid", Kind::kInt, "%d", 1, &ident.grids},
-                              {"RDG_Value", "Slits", Kind::kInt, "%d", 1, &ident.projectileLines},
-                              {"RDG_Value", "BorderColor", Kind::kColour, "%ul", 8302127, &ident.borderColour},
+                              {D, {"RDG_Value", "Dim", Kind::kInt, "%d", 1, &ident.showUnit}},
+                              {D, {"RDG_Value", "Sec", Kind::kInt, "%d", 1, &ident.halfLifeStyle}},
+                              {D, {"RDG_Value", "SecS", Kind::kInt, "%d", 0, &ident.secondStyle}},
+                              {D, {"RDG_Value", "CellBorder", Kind::kInt, "%d", 0, &ident.cellBorders}},
+                              {D, {"RDG_Value", "Grid", Kind::kInt, "%d", 1, &ident.grids}},
+                              {D, {"RDG_Value", "Slits", Kind::kInt, "%d", 1, &ident.projectileLines}},
+                              {D, {"RDG_Value", "BorderColor", Kind::kColour, "%ul", 8302127, &ident.borderColour}},
                           });
   for (int i = 0; i < kDecayModeCount; ++i) {
     const DecayModeColours& mode = kDecayModeColours[i];
-    keys.push_back({"Decay_Font", mode.key, Kind::kColour, "%ul", double(mode.font), &gDecayFontColours[i]});
-    keys.push_back({"Decay_Background", mode.key, Kind::kColour, "%ul", double(mode.background),
-                    &gDecayBackgroundColours[i]});
-    keys.push_back({"Decay_Label", mode.key, Kind::kColour, "%ul", double(mode.label), &gDecayLabelColours[i]});
+    keys.push_back({D, {"Decay_Font", mode.key, Kind::kColour, "%ul", double(mode.font), &gDecayFontColours[i]}});
+    keys.push_back({D, {"Decay_Background", mode.key, Kind::kColour, "%ul", double(mode.background),
+                        &gDecayBackgroundColours[i]}});
+    keys.push_back({D, {"Decay_Label", mode.key, Kind::kColour, "%ul", double(mode.label), &gDecayLabelColours[i]}});
   }
   keys.insert(keys.end(),
               {
-                  {"R2700_printout", "TallumPath", Kind::kPath, "", 0, PathBinding{&gPrintoutFolder, ""}},
-                  {"R2700_printout", "Flags", Kind::kInt, "%d", 507, &gPrintoutApplyMask},
-                  {"R2700_printout", "Factors", Kind::kInt, "%d", 1, &gPrintoutUseFieldFactors},
-                  {"R2700_printout", "ZEFAfactor_use", Kind::kInt, "%d", 1, &gPrintoutUseManualFactor},
-                  {"R2700_printout", "ZEFAfactor_value", Kind::kDouble, "%.4f", 0.9707, &gPrintoutManualFactor},
+                  {F, {"R2700_printout", "TallumPath", Kind::kPath, "", 0, PathBinding{&gPrintoutFolder, ""}}},
+                  {T, {"R2700_printout", "Flags", Kind::kInt, "%d", 507, &gPrintoutApplyMask}},
+                  {T, {"R2700_printout", "Factors", Kind::kInt, "%d", 1, &gPrintoutUseFieldFactors}},
+                  {T, {"R2700_printout", "ZEFAfactor_use", Kind::kInt, "%d", 1, &gPrintoutUseManualFactor}},
+                  {T, {"R2700_printout", "ZEFAfactor_value", Kind::kDouble, "%.4f", 0.9707, &gPrintoutManualFactor}},
               });
   return keys;
-}
-
-// The mass tables and the ionization energy, and the decay models the
-// working half-life asks: alpha decay and proton emission. The
-// spontaneous-fission model, the cluster settings, the half-life limits and
-// the Isotopes window's choices feed only the decay calculators and the
-// Isotopes window (whose changes to the nuclide states are stamped as such).
-bool EntersRates(const SettingKey& setting) {
-  static const std::string kSections[] = {"Mechanism", "ProtonDecay", "AlphaDecay"};
-  return std::ranges::find(kSections, setting.section) != std::end(kSections);
 }
 
 }  // namespace
 
 std::string RateProgramSettingsText() {
   std::string text;
-  for (const SettingKey& setting : SettingKeys())
-    if (EntersRates(setting)) text += "[" + setting.section + "] " + setting.key + " = " + IniKeyText(setting) + "\n";
+  for (const auto& [use, key] : SettingRows())
+    if (use == ProgramSettingUse::kRate) text += "[" + key.section + "] " + key.key + " = " + IniKeyText(key) + "\n";
   return text;
+}
+
+std::vector<ProgramSettingValue> ProgramSettingValues() {
+  std::vector<ProgramSettingValue> values;
+  for (const auto& [use, key] : SettingRows()) values.push_back({key.section, key.key, key.kind, use, IniKeyText(key)});
+  return values;
 }
 
 void ReadProgramIni(const std::function<void()>& afterReading) {
   gInitStage = 5;
   const ProfileFile profile(gWorkDir + kSettingsFileName);
   std::vector<std::string> notes;
-  for (const SettingKey& setting : SettingKeys())
-    if (std::optional<std::string> note = ReadIniKey(setting, profile)) notes.push_back(std::move(*note));
+  for (const ProgramSettingRow& setting : SettingRows())
+    if (std::optional<std::string> note = ReadIniKey(setting.key, profile)) notes.push_back(std::move(*note));
   if (!notes.empty()) User().MessageBox(IniNotesText(profile.Path(), notes), "Reading the file", mb::kIconWarning);
   gFusionPlotPoints = std::clamp(gFusionPlotPoints, kFewestFusionPlotPoints, kMostFusionPlotPoints);
   gDocumentationBase = profile.GetString("Documentation", "Base", "");
@@ -168,8 +181,8 @@ bool WriteProgramIni() {
                 profile.SetString("Version", "ZefFus", kFusionEvaporationVersion) &&
                 profile.SetString("Version", "Last_revision", kRevisionDate) &&
                 profile.SetString("Version", "WorkInROOT", workInRoot);
-  for (const SettingKey& setting : SettingKeys())
-    stored = StoreIniKey(setting, profile) && stored;
+  for (const ProgramSettingRow& setting : SettingRows())
+    stored = StoreIniKey(setting.key, profile) && stored;
   stored = profile.Save() && stored;
   if (gProgramDirWritable && file != programFile)
     stored = WritePrivateProfileString("Version", "WorkInROOT", workInRoot, programFile) && stored;

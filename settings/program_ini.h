@@ -6,6 +6,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "settings/ini_key.h"
 
 namespace zefa {
 
@@ -16,12 +19,28 @@ namespace zefa {
 // there from the paths just read.
 void ReadProgramIni(const std::function<void()>& afterReading = {});
 
+// What a setting feeds: the rates (it enters the results' stamp and the
+// models' digest); how results, the chart and plots are shown; a tool beside
+// the rate calculation, or how a calculation runs; a file no calculation reads.
+enum class ProgramSettingUse { kRate, kDisplay, kTool, kFile };
+
 // The settings of the file that enter the rates, one "[section] key = value"
 // line each as the file writes them (equal texts, equal values): the
 // mass-excess and isomer database files and the ionization energy
 // ([Mechanism]) and the decay models of the working half-life
 // ([ProtonDecay], [AlphaDecay]).
 std::string RateProgramSettingsText();
+
+// Every setting of the file, in the order of the write, with what it feeds and
+// its value as the file writes it.
+struct ProgramSettingValue {
+  std::string section;
+  std::string key;
+  IniKind kind;
+  ProgramSettingUse use;
+  std::string text;
+};
+std::vector<ProgramSettingValue> ProgramSettingValues();
 
 // Writes every setting, with [Version] first, into the work directory's
 // settings file (into the program directory's when the program works there

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -206,6 +207,7 @@ class KeptResultsAreFresh : public ProgramTest, public ::testing::WithParamInter
  public:
   using ProgramTest::Channel;
   using ProgramTest::Dialogs;
+  using ProgramTest::ProgramFile;
   void Command(int id) { App().Frame()->EvCommand(id); }
   void CalculateArea() {
     Command(kCmTransmissionPreviousArea);
@@ -511,6 +513,28 @@ void UraniumAbrasionAblation(KeptResultsAreFresh& t) {
   gOptions->CrossSectionMethod = 0;
   t.MakeSetUp(Cproj(92, 146, 92, 500, 1, kPnA), Isotope(4, 9, 1000), kProjectileFragmentation, {90, 140, 90, 0, 0});
 }
+// The user fission-barrier table (barrier model 4) of the program folder
+// rewritten under its name as a user edits it, no window opened: the barriers
+// of Z 88 to 92 lowered by a fifth.
+void RewriteUserBarriers(KeptResultsAreFresh& t) {
+  const std::string path = t.ProgramFile("bin/fis-barrier-user.dat");
+  std::ifstream in(path);
+  ASSERT_TRUE(in) << path;
+  std::string text;
+  int rewritten = 0;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    int Z = 0, A = 0;
+    double inner = 0, outer = 0;
+    if (line[0] != '#' && fields >> Z >> A >> inner >> outer && Z >= 88 && Z <= 92) {
+      line = Format("%d %d %.3f %.3f", Z, A, 0.8 * inner, 0.8 * outer);
+      ++rewritten;
+    }
+    text += line + "\n";
+  }
+  ASSERT_GT(rewritten, 0);
+  std::ofstream(path, std::ios::trunc) << text;
+}
 // 40Ar at 5 MeV/u on 1 mg/cm2 of 159Tb, fusion residues: 195Bi alone.
 void FusionResidues(KeptResultsAreFresh& t) {
   t.MakeSetUp(Cproj(18, 22, 18, 5, 1, kPnA), Isotope(65, 159, 1), kFusionResidue, {83, 112, 40, 0, 0});
@@ -614,6 +638,21 @@ const Change kChanges[] = {
     {"FissionBarrierWindowWithAbrasionFission", AbrasionFission, InWindow(kCmFissionBarrier, BarrierModelAndFactor)},
     {"FissionBarrierWindowWithUraniumAbrasionAblation", UraniumAbrasionAblation,
      InWindow(kCmFissionBarrier, BarrierModelAndFactor)},
+    // The user barrier table (barrier model 4) rewritten on disk between two calculations.
+    {"UserBarrierTableRewrittenWithFastUraniumAbrasionAblation",
+     [](KeptResultsAreFresh& t) {
+       gOptions->FissionBarrierMode = 4;
+       gOptions->AAFast = 1;
+       UraniumAbrasionAblation(t);
+       t.SetArea({91, 139, 91, 0, 0});  // 230Pa
+     },
+     RewriteUserBarriers},
+    {"UserBarrierTableRewrittenWithCoulombFission",
+     [](KeptResultsAreFresh& t) {
+       gOptions->FissionBarrierMode = 4;
+       UraniumOnLead(t, kCoulombFission, {49, 81, 49, 0, 0});  // 130In
+     },
+     RewriteUserBarriers},
     {"KramersInTheEvaporationSettingsWithCoulombFission", CoulombFission,
      InWindow(kCmPrefragmentOptions, OkAfter([](QWidget& w) { ClickControl(w, ui::kKramers); }))},
     {"ExcitationByHandInTheCoulombFissionSettings",

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -97,6 +98,43 @@ TEST(FissionBarrierTable, ReadAgainFollowsTheFile) {
   LoadFissionBarrierTables();
   EXPECT_EQ(FissionBarrierTableChanges(), changes + 1);
   EXPECT_EQ(FissionBarrierLookup(gFissionBarrierTables[0], 238, 92, kInnerBarrier), 4.0);
+  gFissionBarrierTables = held;
+}
+
+// Followed at the start of a calculation: a table is read again when its file changed in size,
+// time or presence, and counted a change only when its entries did.
+TEST(FissionBarrierTable, FollowingReadsAChangedFileAgain) {
+  const testing::TempFolder folder;
+  std::filesystem::create_directories(folder.Path() + "/bin");
+  const ScopedValue<std::string> program(gProgramDir, folder.Path());
+  const ScopedValue<std::array<std::string, 4>> files(gFissionBarrierFiles, {"barriers.dat", "", "", ""});
+  const std::array<s_FB_table, 4> held = gFissionBarrierTables;
+  const std::string path = folder.Path() + "/bin/barriers.dat";
+  const auto write = [&](const char* text) { std::ofstream(path) << text; };
+  write("92 238 6.3 5.5\n");
+  LoadFissionBarrierTables();
+  const unsigned changes = FissionBarrierTableChanges();
+  struct Case {
+    const char* step;
+    std::function<void()> change;
+    bool changed;
+    double inner;  // of 238U afterwards
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, false, 6.3},
+      {"rewritten, the same size", [&] { write("92 238 4.0 5.5\n"); }, true, 4.0},
+      {"a comment added", [&] { write("# barriers\n92 238 4.0 5.5\n"); }, false, 4.0},
+      {"removed", [&] { std::filesystem::remove(path); }, true, kEmptyBarrierTable},
+      {"written again", [&] { write("92 238 6.3 5.5\n"); }, true, 6.3},
+  };
+  unsigned expected = changes;
+  for (const Case& c : cases) {
+    c.change();
+    EXPECT_EQ(FollowFissionBarrierFiles(), c.changed) << c.step;
+    expected += c.changed ? 1 : 0;
+    EXPECT_EQ(FissionBarrierTableChanges(), expected) << c.step;
+    EXPECT_EQ(FissionBarrierLookup(gFissionBarrierTables[0], 238, 92, kInnerBarrier), c.inner) << c.step;
+  }
   gFissionBarrierTables = held;
 }
 

@@ -55,6 +55,7 @@
 #include "foundation/projectile.h"
 #include "foundation/random.h"
 #include "foundation/scoped_value.h"
+#include "foundation/shared_models.h"
 #include "foundation/user_cross_sections.h"
 #include "matter/angular_straggling.h"
 #include "matter/charge_state_distribution.h"
@@ -73,6 +74,7 @@
 #include "reactions/secondary_reactions.h"
 #include "reactions/secondary_transmissions.h"
 #include "settings/global_objects.h"
+#include "settings/program_ini.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
 #include "settings/secondary_reaction_switch.h"
@@ -1024,12 +1026,6 @@ std::vector<double> MonteCarloSourceFigures(const Celement& nucleus) {
   return figures;
 }
 
-void FreeFissionModels() {
-  for (FissionModelCache* cache : {&gCoulombFissionCS, &gFusionFissionCS, &gAbrasionFissionCS[0],
-                                   &gAbrasionFissionCS[1], &gAbrasionFissionCS[2]})
-    *cache = FissionModelCache();
-}
-
 // Set while the figures are taken with the model caches as earlier figures left them.
 bool tSweepKeepsModelCaches = false;
 // Set when figures were taken from the model caches.
@@ -1039,8 +1035,7 @@ bool tSweepReadModelCaches = false;
 void FreeSweepModelCaches() {
   tSweepReadModelCaches = true;
   if (tSweepKeepsModelCaches) return;
-  FreeFissionModels();
-  FreeAbrasionAblationRuns();
+  FreeModelCaches();
 }
 
 // The mechanisms under which a rate calculation registers the nuclei: every abrasion-fission
@@ -1497,6 +1492,73 @@ TEST(ModelSettingsSweep, KeysThatFeedNoRateLeaveTheResultsStamp) {
               options.size(), displayChoices.size(), documentKeys.size());
 }
 
+// Another value of a program setting as the settings file writes it: another file name, another
+// colour, another number.
+std::string OtherSettingText(const ProgramSettingValue& setting) {
+  switch (setting.kind) {
+    case IniKind::kPath:
+    case IniKind::kUserDatabase:
+      return setting.text == "null" || setting.text.empty() ? "other.dbf" : "other_" + setting.text;
+    case IniKind::kColour:
+      return Format("%.0f", std::strtod(setting.text.c_str(), nullptr) + 1);
+    default:
+      return OtherNumber(setting.text, setting.kind != IniKind::kDouble);
+  }
+}
+
+// Every program setting has a class: one of the rates, changed alone, moves the results' stamp;
+// the others, changed at once, leave it (so the results stay; a failure names each that moves it
+// alone) and move no rate of the fragmentation set-up. Each changed through the settings file
+// (written, the keys changed, read).
+TEST(ModelSettingsSweep, ProgramSettingsByClass) {
+  DefaultExperiment experiment(1);
+  const std::vector<Celement> nuclei = MakeSetUp(SetUp::kFragmentation);
+  const std::vector<double> before = Figures(SetUp::kFragmentation, nuclei);
+  const ScopedValue stage(gInitStage, gInitStage);  // the reader sets it
+  const ScopedValue workHere(gWorkInRoot, 0);
+  ASSERT_TRUE(WriteProgramIni());
+  const std::string stamp = ResultStampText();
+  const std::vector<ProgramSettingValue> settings = ProgramSettingValues();
+  // The file written with the values (no atomic replacement: the run's own folder), then read.
+  const auto readWith = [](const std::vector<ProgramSettingValue>& values) {
+    ProfileFile profile(gWorkDir + kSettingsFileName);
+    for (const ProgramSettingValue& value : values) ASSERT_TRUE(profile.SetString(value.section, value.key, value.text));
+    std::ofstream(profile.Path(), std::ios::trunc) << profile.Text();
+    ReadProgramIni();
+  };
+  const auto nameOf = [](const ProgramSettingValue& v) { return "[" + v.section + "] " + v.key; };
+  std::vector<ProgramSettingValue> outside;
+  for (std::size_t i = 0; i < settings.size(); ++i) {
+    ProgramSettingValue changed = settings[i];
+    changed.text = OtherSettingText(changed);
+    if (changed.use != ProgramSettingUse::kRate) {
+      outside.push_back(changed);
+      continue;
+    }
+    readWith({changed});
+    EXPECT_NE(ProgramSettingValues()[i].text, settings[i].text) << nameOf(changed) << " was not changed";
+    EXPECT_NE(ResultStampText(), stamp) << nameOf(changed) << ": a rate setting outside the results' stamp";
+    readWith(settings);
+  }
+  readWith(outside);
+  const std::vector<ProgramSettingValue> read = ProgramSettingValues();
+  for (std::size_t i = 0; i < settings.size(); ++i)
+    if (settings[i].use != ProgramSettingUse::kRate) {
+      EXPECT_NE(read[i].text, settings[i].text) << nameOf(settings[i]) << " was not changed";
+    }
+  const bool stays = ResultStampText() == stamp;
+  const std::vector<double> after = Figures(SetUp::kFragmentation, nuclei);
+  readWith(settings);
+  EXPECT_EQ(ResultStampText(), stamp);
+  EXPECT_TRUE(stays) << "settings outside the rates move the results' stamp";
+  for (const ProgramSettingValue& changed : stays ? std::vector<ProgramSettingValue>() : outside) {
+    readWith({changed});
+    EXPECT_EQ(ResultStampText(), stamp) << nameOf(changed) << " moves the stamp";
+    readWith(settings);
+  }
+  EXPECT_FALSE(Moved(before, after)) << "figures " << Text(before) << "move to " << Text(after);
+}
+
 // The shift of the time of flight for the RF is what the time-of-flight axes folded with the RF
 // show, as its row says: the Monte Carlo of 42S through a buncher and an RF separator behind
 // the line (the rate engine's separator never takes the shift) keeps every ray where it was,
@@ -1583,8 +1645,7 @@ TEST_P(SweepOfSetUp, EveryKeyMovesAFigure) {
     EXPECT_TRUE(Moved(baselines[contextName], after))
         << "figures " << Text(baselines[contextName]) << "stay " << Text(after);
   }
-  FreeFissionModels();
-  FreeAbrasionAblationRuns();
+  FreeModelCaches();
 }
 
 std::string ShardName(const ::testing::TestParamInfo<Shard>& info) {

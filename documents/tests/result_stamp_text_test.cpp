@@ -24,6 +24,7 @@
 #include "deexcitation/fission_barrier_table.h"
 #include "documents/block_key_table.h"
 #include "documents/tests/document_fixture.h"
+#include "foundation/half_lives.h"
 #include "foundation/scoped_value.h"
 #include "foundation/user_cross_sections.h"
 #include "reactions/secondary_reactions.h"
@@ -89,8 +90,8 @@ TEST_F(DocumentTest, AnEfficiencyTableEntersTheStampByItsPoints) {
 // The working half-life of an unbound nucleus, which an abrasion-ablation run
 // asks, takes the alpha-decay model and the proton-decay code of the program
 // settings; a user's barrier table rewritten under its name and chosen again
-// gives other barriers. Each changes the settings the cached models are
-// judged by, in every form.
+// gives other barriers, and a half-life table rewritten on disk is followed.
+// Each changes the settings the cached models are judged by, in every form.
 TEST_F(DocumentTest, TheModelSettingsHoldTheProgramSettingsAndTheBarrierTablesRead) {
   const auto both = [] {
     return ModelSettingsText(ModelSettingsForm::kWithoutBeamEnergy) + "|" +
@@ -116,6 +117,18 @@ TEST_F(DocumentTest, TheModelSettingsHoldTheProgramSettingsAndTheBarrierTablesRe
   LoadFissionBarrierTables();
   EXPECT_TRUE(both() != read) << "barrier table read again";
   gFissionBarrierTables = held;
+
+  // A half-life table rewritten on disk, followed as a calculation starts.
+  const std::array<std::string, 3> halfLifeFiles = gHalfLifeTableFiles;
+  gHalfLifeTableFiles[kBetaHalfLifeTable] = folder.Write("half_lives.ztime", "16026 1.5 0.1\n");
+  LoadHalfLifeTables();
+  EXPECT_FALSE(FollowHalfLifeFiles()) << "nothing rewritten";
+  const std::string halfLives = both();
+  folder.Write("half_lives.ztime", "16026 3.0 0.1\n");
+  EXPECT_TRUE(FollowHalfLifeFiles()) << "half-life table rewritten";
+  EXPECT_TRUE(both() != halfLives) << "half-life table read again";
+  gHalfLifeTableFiles = halfLifeFiles;
+  LoadHalfLifeTables();
 }
 
 // A store's factors are curves over the target's thickness, computed from the

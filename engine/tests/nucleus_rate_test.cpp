@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -60,6 +61,42 @@ TEST_F(NucleusRate, ChartStateDecidesWhetherTheNucleusIsCalculated) {
     EXPECT_EQ(transport_->Calls(), c.calculated ? 1 : 0) << "state " << c.state;
     EXPECT_EQ(gDocumentModified, c.calculated ? 1 : 0) << "state " << c.state;
   }
+}
+
+// A "Show" setting of the chart turned off removes exactly the results of the
+// nuclei it hides from the driver; turned on, it removes nothing.
+TEST_F(NucleusRate, ResultsTheChartNoLongerAllowsAreRemoved) {
+  const Celement unknown(16, 30), unbound(16, 14), known(16, 26);
+  SetNuclideState(unknown, kStateUnknown);
+  SetNuclideState(unbound, kStateUnbound);
+  SetNuclideState(known, kStateBetaMinus);
+  struct Case {
+    int showUnbound, showUnknown;
+    std::vector<int> left;  // N of the entries left
+  };
+  const Case cases[] = {
+      {1, 1, {30, 14, 26}}, {1, 0, {14, 26}}, {0, 1, {30, 26}}, {0, 0, {26}},
+  };
+  for (const Case& c : cases) {
+    ClearResults();
+    gOptions->ShowUnbound = gOptions->ShowUnknown = 1;
+    for (const Celement& n : {unknown, unbound, known}) {
+      Ccalc entry(n.GetZ(), n.GetN());
+      entry.SetResult(kSlotIonProductionRate, 1.0);
+      RegisterResult(entry);
+    }
+    gOptions->ShowUnbound = c.showUnbound;
+    gOptions->ShowUnknown = c.showUnknown;
+    EXPECT_EQ(RemoveResultsTheChartRefuses(), 3 - static_cast<int>(c.left.size()));
+    std::vector<int> left;
+    for (int i = 0; i <= gLastResultIndex; ++i) left.push_back(gResults[i]->GetN());
+    std::ranges::sort(left);
+    std::vector<int> expected = c.left;
+    std::ranges::sort(expected);
+    EXPECT_EQ(left, expected) << c.showUnbound << c.showUnknown;
+    EXPECT_DOUBLE_EQ(gResultRateSum, static_cast<double>(expected.size()));
+  }
+  ClearResults();
 }
 
 TEST_F(NucleusRate, RegistersTheRateAndItsTotals) {

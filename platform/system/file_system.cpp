@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -90,6 +91,38 @@ std::string ResolveFileCase(const std::string& path) {
   }
   if (match.empty()) return path;
   return folder.empty() ? match : (fs::path(folder) / match).string();
+}
+
+namespace {
+
+std::int64_t FileClockNanoseconds(fs::file_time_type time) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
+}
+
+// Longer than any step of a file system's clock.
+constexpr std::int64_t kFileClockStep = 2'000'000'000;
+
+}  // namespace
+
+FileMark MarkOfFile(const std::string& path) {
+  FileMark mark{path};
+  mark.taken = FileClockNanoseconds(fs::file_time_type::clock::now());
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) return mark;
+  const std::uintmax_t size = fs::file_size(path, error);
+  if (error) return mark;
+  const fs::file_time_type time = fs::last_write_time(path, error);
+  if (error) return mark;
+  mark.present = true;
+  mark.size = size;
+  mark.time = FileClockNanoseconds(time);
+  return mark;
+}
+
+bool FileMayHaveChanged(const FileMark& mark) {
+  const FileMark now = MarkOfFile(mark.path);
+  if (now.present != mark.present || now.size != mark.size || now.time != mark.time) return true;
+  return mark.present && mark.taken - mark.time < kFileClockStep;
 }
 
 }  // namespace zefa

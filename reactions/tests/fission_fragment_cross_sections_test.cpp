@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "deexcitation/af_fissile_region.h"
@@ -7,6 +8,7 @@
 #include "deexcitation/fission_barrier.h"
 #include "deexcitation/fission_fragment_yields.h"
 #include "deexcitation/tests/evaporation_fixture.h"
+#include "foundation/shared_models.h"
 #include "foundation/mechanisms.h"
 #include "reactions/fission_kinematics.h"
 #include "reactions/fission_model_cache.h"
@@ -34,9 +36,7 @@ class FissionDispatcherTest : public testing::EvaporationTest {
     gOptions->FisPostScissionEvaporation = 0;
   }
   void TearDown() override {
-    for (FissionModelCache* cache : {&gCoulombFissionCS, &gFusionFissionCS, &gAbrasionFissionCS[0],
-                                     &gAbrasionFissionCS[1], &gAbrasionFissionCS[2]})
-      *cache = FissionModelCache();
+    FreeModelCaches();
     delete gFusionCompound;
     gFusionCompound = nullptr;
     delete gAfFissileRegion;
@@ -45,6 +45,20 @@ class FissionDispatcherTest : public testing::EvaporationTest {
   }
   EPAX epax_;
 };
+
+// Each model cache registers its freeing where it is defined: the fission models of every
+// mechanism, and a cache registered anywhere else, are freed together.
+TEST(ModelCaches, FreeingReachesEveryRegisteredCache) {
+  static int freed = 0;
+  static const ModelCacheRegistration kTestCache([] { ++freed; });
+  const std::array<FissionModelCache*, 5> caches = {&gFusionFissionCS, &gCoulombFissionCS, &gAbrasionFissionCS[0],
+                                                    &gAbrasionFissionCS[1], &gAbrasionFissionCS[2]};
+  for (FissionModelCache* cache : caches) cache->key.SetKeyCheck(true);
+  const int before = freed;
+  FreeModelCaches();
+  EXPECT_EQ(freed, before + 1);
+  for (FissionModelCache* cache : caches) EXPECT_FALSE(cache->key.IsActive());
+}
 
 TEST_F(FissionDispatcherTest, FragmentsOutsideTheFissileNucleusGiveZero) {
   EXPECT_EQ(epax_.CrossSection(1, 3, -1, true), 0.0);

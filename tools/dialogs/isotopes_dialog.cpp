@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editors/design_matrices/colour_control.h"
+#include "engine/nucleus_rate.h"
 #include "foundation/chart_tables.h"
 #include "foundation/element_names.h"
 #include "foundation/mass_source_text.h"
@@ -35,6 +36,13 @@ void RefreshMainWindow() {
   Send(gMainWindowTarget, kCmRefreshIsoTable);
   Send(gMainWindowTarget, kCmToggleNavigation);
   Send(gMainWindowTarget, kCmToggleNavigation);
+}
+
+// The chart's "Show" settings changed: the results of the nuclei the rate
+// driver no longer calculates go (the others stay), then the chart is drawn.
+void FollowShownKinds() {
+  if (RemoveResultsTheChartRefuses() > 0) gDocumentModified = 1;
+  RefreshMainWindow();
 }
 
 void ReportUnwritten(const std::string& path) {
@@ -157,7 +165,7 @@ void TIsotopDlg::ShowKindsChanged() {
   gOptions->ShowIsomers = IsChecked(kShowIsomersBox) ? 1 : 0;
   gOptions->ShowUnbound = IsChecked(kShowUnboundBox) ? 1 : 0;
   gOptions->ShowUnknown = IsChecked(kShowUnknownBox) ? 1 : 0;
-  RefreshMainWindow();
+  FollowShownKinds();
 }
 
 void TIsotopDlg::IncludeUnboundChanged() {
@@ -249,7 +257,7 @@ void TIsotopDlg::CmOk() {
 
 void TIsotopDlg::CmCancel() {
   RestoreDisplayOptions(saved_);
-  RefreshMainWindow();
+  FollowShownKinds();
   TCNSDlg::CmCancel();
 }
 

@@ -13,7 +13,10 @@
 #include "platform/system/profile.h"
 #include "platform/ui/command_ids.h"
 #include "editors/design_matrices/colour_control.h"
+#include "engine/result_registry.h"
+#include "foundation/calculated_fragment.h"
 #include "settings/chart_display_settings.h"
+#include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
 #include "testing/gui_harness.h"
@@ -79,6 +82,32 @@ TEST_F(IsotopesDialog, ShowsTheNucleusAndQuitRestoresTheDisplayOptions) {
   EXPECT_EQ(gOptions->HalflifeThresholdStable, defaults.HalflifeThresholdStable);
   EXPECT_EQ(gOptions->DecayBranchRatio, defaults.DecayBranchRatio);
   EXPECT_EQ(mainWindow_.commands, (std::vector<int>{kCmRefreshIsoTable, kCmToggleNavigation, kCmToggleNavigation}));
+}
+
+// "Show unknown" turned off removes the results of the "Unknown" nuclei, whose rates a new
+// process would not calculate, and keeps the others; turned on again it removes nothing.
+TEST_F(IsotopesDialog, ShowUnknownOffRemovesTheResultsOfUnknownNucleiOnly) {
+  const Celement unknown(6, 16);
+  const int state = GetNuclideState(unknown);
+  SetNuclideState(unknown, kStateUnknown);
+  for (const Celement& nucleus : {unknown, carbon_}) RegisterResult(Ccalc(nucleus.GetZ(), nucleus.GetN()));
+  const auto registered = [] {
+    std::vector<int> neutrons;
+    for (int i = 0; i <= gLastResultIndex; ++i) neutrons.push_back(gResults[i]->GetN());
+    return neutrons;
+  };
+  TIsotopDlg dialog(nullptr, carbon_);
+  dialog.show();
+  ASSERT_EQ(gOptions->ShowUnknown, 1);
+  gDocumentModified = 0;
+  Press(dialog, kShowUnknownBox);
+  EXPECT_EQ(registered(), std::vector<int>{carbon_.GetN()});
+  EXPECT_EQ(gDocumentModified, 1);
+  Press(dialog, kShowUnknownBox);
+  EXPECT_EQ(registered(), std::vector<int>{carbon_.GetN()});
+  Press(dialog, kIdCancel);
+  ClearResults();
+  SetNuclideState(unknown, state);
 }
 
 // A nucleus absent from the chart (300S, far beyond the drip line) gets no
