@@ -185,21 +185,30 @@ void RadiationIntegrator::ErrorScale(double h, double eps, const std::vector<dou
 
 // Sets each member that ErrorScale leaves out of a step of h (at relative
 // tolerance eps) to the amount its feeders give it, from the derivatives
-// dydx at the amounts: y + y' / lambda. The method's own value is not damped
-// that far (the extrapolation's midpoint rule keeps a part of its amount
-// before the step). Whether a member moved by more than a thousandth of eps:
-// a member fed by another moved one follows at the next call.
-bool RadiationIntegrator::HoldInEquilibrium(double h, double eps, const std::vector<double>& dydx) {
+// dydx at the amounts: y + y' / lambda, and dydx to the derivatives there.
+// The method's own value is not damped that far (the extrapolation's
+// midpoint rule keeps a part of its amount before the step). A member left
+// out away from it (the threshold of the last point set it to 0, or the
+// previous step was too short to leave it out) relaxes within the step, and
+// its daughter's error test meets its deviation whatever the step, until
+// the step is about its lifetime: the step collapses (217At, at 0 under
+// 221Fr, and 213Bi at 1e-6 atoms). Sweeps go on while a member moved by
+// more than a thousandth of eps: a member fed by another moved one follows.
+void RadiationIntegrator::HoldInEquilibrium(double t, double h, double eps, std::vector<double>& dydx) {
   double* y = radiation_.amounts.data();
-  bool moved = false;
-  for (int i = 0; i < radiation_.Count(); ++i) {
-    const double lambda = radiation_.Nuclide(i).lambda;
-    if (lambda * h * eps < 1 || lambda > radiation_.LambdaMax()) continue;
-    const double shift = dydx[i] / lambda;
-    y[i] += shift;
-    moved = moved || std::fabs(shift) > 1e-3 * eps * std::fabs(y[i]) + absErr_;
+  for (int sweep = 0; sweep < kEquilibriumSweeps; ++sweep) {
+    bool held = false, moved = false;
+    for (int i = 0; i < radiation_.Count(); ++i) {
+      const double lambda = radiation_.Nuclide(i).lambda;
+      if (lambda * h * eps < 1 || lambda > radiation_.LambdaMax() || dydx[i] == 0) continue;
+      const double shift = dydx[i] / lambda;
+      y[i] += shift;
+      held = true;
+      moved = moved || std::fabs(shift) > 1e-3 * eps * std::fabs(y[i]) + absErr_;
+    }
+    if (held) RadiationDerivatives(t, y, dydx.data());
+    if (!moved) return;
   }
-  return moved;
 }
 
 // Steps of the stiff routines from t towards tout, at most
@@ -215,11 +224,11 @@ int RadiationIntegrator::AdvanceStiff(double& t, double tout) {
   double done = 0;
   for (;;) {
     RadiationDerivatives(t, y, dydx.data());
-    for (int sweep = 0; done > 0 && sweep < kEquilibriumSweeps && HoldInEquilibrium(done, eps, dydx); ++sweep)
-      RadiationDerivatives(t, y, dydx.data());
+    // Held for the step to come, and at the end for the step done (the point recorded).
+    const double h = std::min(step_, tout - t);
+    HoldInEquilibrium(t, t < tout ? h : done, eps, dydx);
     if (t >= tout) return kFlagDone;
     if (steps_ >= gIntegrationWorkLimit) return kFlagWorkLimit;
-    const double h = std::min(step_, tout - t);
     ErrorScale(h, eps, dydx, scale);
     double next = 0;
     if (model_ == 3) {
