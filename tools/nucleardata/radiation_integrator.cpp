@@ -31,17 +31,20 @@ constexpr double kTighterTolerance = 0.1;
 // after the irradiation, arrived 1.7e-3 off.
 constexpr double kDriverTolerance = 0.03;
 // Model 0 and its check: their global errors reach several times their
-// tolerances (a member decaying freely over 18 half-lives); at the run's
-// tolerance and a tenth of it for the check, points 1.3e-3 off passed. The
-// margin keeps out what the check errs.
+// tolerances (a member decaying freely over 18 half-lives): at the run's
+// tolerance and a tenth of it for the check, points 1.3e-3 off passed. A
+// point whose amounts differ from the check's by more than the margin hands
+// over to the stiff method from the point before, whose amounts carry up
+// to the margin and the check's error: the stiff steps' own error adds to
+// them (at a margin of 0.7, 184Pt after 9 points 1.2e-3 off).
 constexpr double kAdamsTolerance = 0.3;
 constexpr double kCheckTolerance = 0.03;
+constexpr double kCheckMargin = 0.4;
 // Model 1's error test bounds each step and the errors of the steps add up:
 // at a tenth of the tolerances a member decaying freely erred by 1.1e-3
 // after 32 e-folds; at 3 % it keeps within relErr down to the threshold
 // (60 e-folds from 1e16 atoms).
 constexpr double kRkf45Tolerance = 0.03;
-constexpr double kCheckMargin = 0.7;
 // Members held in equilibrium that feed one another: as many sweeps at most.
 constexpr int kEquilibriumSweeps = 8;
 

@@ -24,7 +24,7 @@ extern const char* const kRadiationMethodNames[kRadiationModelCount];
 class RadiationIntegrator {
  public:
   // With negligible >= 0 model 0 checks every point against a second
-  // integration at a tenth of the tolerances; amounts differing by less than
+  // integration at 3 % of the tolerances; amounts differing by less than
   // negligible atoms pass.
   RadiationIntegrator(int model, Radiation& radiation, double relErr, double absErr, double negligible = -1);
 
