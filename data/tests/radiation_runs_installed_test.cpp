@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "data/tests/installed_data.h"
@@ -168,6 +169,101 @@ TEST_F(InstalledRadiationRuns, ARegionOfTheChartImplantedAtLowRatesMeetsTheExact
     }
   }
 }
+
+// The nuclides of the chart whose chains, implanted alone at rate for 1 d
+// and followed for 30 d more, pass so few atoms through a member the stiff
+// steps of a day leave out (lambda of 1 /s and more) that its equilibrium
+// amount lies below the threshold, the run setting it to 0 at each point,
+// while its daughter, a thousand times longer-lived, holds more than the
+// threshold: a weak branch or a long-lived member on the way (237Am, whose
+// 0.025 % alpha branch reaches 217At behind 233U and 229Th). The atoms
+// through a member: rate x 1 d, spread over the 31 d, times the branches on
+// the way and, for each member, the share of its atoms that decays within
+// the 31 d (the largest over the paths).
+std::vector<int> ChainsThroughAHeldMemberBelowTheThreshold(const Radiation& chart, double rate, double threshold) {
+  constexpr double kRun = 31 * kDay, kHeldLambda = 1, kLongerLived = 1e-3;
+  // Members fed still less pass too few atoms on for any daughter to notice.
+  constexpr double kNegligible = 1e-8;
+  const auto passing = [&](int i) {
+    const double lambda = chart.Nuclide(i).lambda;
+    return lambda > chart.LambdaMax() ? 1.0 : std::min(1.0, std::max(lambda, 0.0) * kRun);
+  };
+  std::vector<int> codes;
+  for (int x = 0; x < chart.Count(); ++x) {
+    if (chart.Nuclide(x).lambda > chart.LambdaMax()) continue;
+    std::vector<double> share(chart.Count(), 0.0);
+    share[x] = 1;
+    std::vector<int> open = {x};
+    while (!open.empty()) {
+      std::vector<int> next;
+      for (const int i : open)
+        for (const RadLink& link : chart.Nuclide(i).daughters) {
+          if (!(link.ratio > 0) || link.target < 0) continue;
+          const double reached = share[i] * link.ratio * passing(link.target);
+          if (reached <= share[link.target] * (1 + 1e-12)) continue;
+          share[link.target] = reached;
+          next.push_back(link.target);
+        }
+      open = std::move(next);
+    }
+    const auto held = [&](int f) {
+      const double lambda = chart.Nuclide(f).lambda;
+      if (f == x || lambda < kHeldLambda || lambda > chart.LambdaMax()) return false;
+      const double equilibrium = rate * kDay * share[f] / kRun / lambda;
+      if (!(equilibrium < threshold && equilibrium > kNegligible * threshold)) return false;
+      for (const RadLink& link : chart.Nuclide(f).daughters) {
+        if (!(link.ratio > 0) || link.target < 0) continue;
+        const double daughter = chart.Nuclide(link.target).lambda;
+        if (daughter > chart.LambdaMin() && daughter < kLongerLived * lambda &&
+            equilibrium * lambda / daughter > threshold)
+          return true;
+      }
+      return false;
+    };
+    for (int f = 0; f < chart.Count(); ++f)
+      if (held(f)) {
+        codes.push_back(chart.CodeAt(x));
+        break;
+      }
+  }
+  return codes;
+}
+
+class ChainsThroughAHeldMember : public InstalledRadiationRuns, public ::testing::WithParamInterface<double> {};
+
+// With the default integrator, 1 d + 30 d at 1e8 and 1e10 /s: every nuclide
+// whose chain passes a held member below the threshold (the threshold set
+// 217At to 0 under 221Fr, and its return to equilibrium within a step, in
+// 213Bi of 2e-6 atoms, collapsed the steps of 237Am and of the five that
+// decay into it) and every 829th nuclide of the chart ends, and meets the
+// exact solution at every point.
+TEST_P(ChainsThroughAHeldMember, NuclidesImplantedAloneEndAndMeetTheExactSolution) {
+  const double rate = GetParam();
+  gRadiationIrradiation.rate = rate;
+  gRadiationAll->UpdateHalfLifeBounds();
+  std::vector<int> nuclides =
+      ChainsThroughAHeldMemberBelowTheThreshold(*gRadiationAll, rate, gOptions->RadiationYThreshold);
+  // 237Am and the five that decay into it.
+  const std::vector<std::pair<int, int>> failedBefore = {{95, 142}, {96, 141}, {97, 140},
+                                                         {98, 143}, {99, 142}, {100, 145}};
+  if (rate == 1e10)
+    for (const auto& [Z, N] : failedBefore)
+      EXPECT_NE(std::find(nuclides.begin(), nuclides.end(), NuclideCode(Z, N)), nuclides.end()) << Z + N;
+  for (int i = 0; i < gRadiationAll->Count(); i += 829) nuclides.push_back(gRadiationAll->CodeAt(i));
+  for (const int code : nuclides) {
+    const int Z = NuclideCodeZ(code), N = NuclideCodeN(code);
+    SCOPED_TRACE(::testing::Message() << "Z " << Z << " N " << N);
+    RadiationResidueRun run;
+    const int result = run.Calculate(RadiationImplant{0, Z, N, {}});
+    if (result == kRadiationUnbound) continue;
+    ASSERT_EQ(result, 1);
+    std::vector<int> points(run.nimplant + run.nfinal);
+    std::iota(points.begin(), points.end(), 1);
+    ExpectExactAmounts(run, points, ExactAmountsOfTheRun(run, points));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, ChainsThroughAHeldMember, ::testing::Values(1e8, 1e10));
 
 }  // namespace
 }  // namespace zefa

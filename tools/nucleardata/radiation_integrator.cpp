@@ -24,14 +24,27 @@ constexpr int kFlagDone = 2;
 constexpr int kFlagWorkLimit = 4;
 constexpr int kFlagNoStep = 8;
 constexpr int kFlagMissedTolerance = 9;
-// The tolerances of model 0's check and of the steps of models 2 to 4 against the run's.
+// The tolerances of the steps of models 3 and 4 against the run's.
 constexpr double kTighterTolerance = 0.1;
+// Model 2's driver scales each step's error by the amount at its start: at a
+// tenth of the tolerances 85Br, decaying 8 half-lives to the first point
+// after the irradiation, arrived 1.7e-3 off.
+constexpr double kDriverTolerance = 0.03;
+// Model 0 and its check: their global errors reach several times their
+// tolerances (a member decaying freely over 18 half-lives): at the run's
+// tolerance and a tenth of it for the check, points 1.3e-3 off passed. A
+// point whose amounts differ from the check's by more than the margin hands
+// over to the stiff method from the point before, whose amounts carry up
+// to the margin and the check's error: the stiff steps' own error adds to
+// them (at a margin of 0.7, 184Pt after 9 points 1.2e-3 off).
+constexpr double kAdamsTolerance = 0.3;
+constexpr double kCheckTolerance = 0.03;
+constexpr double kCheckMargin = 0.4;
 // Model 1's error test bounds each step and the errors of the steps add up:
 // at a tenth of the tolerances a member decaying freely erred by 1.1e-3
 // after 32 e-folds; at 3 % it keeps within relErr down to the threshold
 // (60 e-folds from 1e16 atoms).
 constexpr double kRkf45Tolerance = 0.03;
-constexpr double kCheckMargin = 1 - 2 * kTighterTolerance;
 // Members held in equilibrium that feed one another: as many sweeps at most.
 constexpr int kEquilibriumSweeps = 8;
 
@@ -91,7 +104,8 @@ int RadiationIntegrator::AdvanceModel(double& t, double tout) {
     case 0: {
       const std::vector<double> before(y, y + n);
       const double from = t;
-      DEIntegrate(RadiationDerivatives, n, y, &t, tout, relErr_, absErr_, &flag_, work_.data(), intWork_.data());
+      DEIntegrate(RadiationDerivatives, n, y, &t, tout, kAdamsTolerance * relErr_, kAdamsTolerance * absErr_, &flag_,
+                  work_.data(), intWork_.data());
       steps_ = gIntegrationWorkCount;
       if (flag_ == kFlagDone && !checkAmounts_.empty() && !MeetsCheck(tout)) {
         std::copy(before.begin(), before.end(), y);
@@ -110,8 +124,8 @@ int RadiationIntegrator::AdvanceModel(double& t, double tout) {
       // The time grids start at 1e-8 s: no step is too small for them. The
       // driver bounds the error of each step; a member in equilibrium with
       // its parent (216Po under 220Rn) carries that of its last steps, about
-      // the tolerance itself: the steps keep a tenth of it.
-      const OdeDriverStatus status = ODEIntegrate(y, n, t, tout, kTighterTolerance * relErr_, tout - t, 0, &good,
+      // the tolerance itself: the steps keep 3 % of it.
+      const OdeDriverStatus status = ODEIntegrate(y, n, t, tout, kDriverTolerance * relErr_, tout - t, 0, &good,
                                                   &bad, RadiationDerivatives, gIntegrationWorkLimit);
       steps_ = good + bad;
       // Too many steps leave the amounts at t: a failure, not a point reached.
@@ -139,12 +153,12 @@ void RadiationIntegrator::Restart() {
 
 // The global error of the amounts, estimated by their difference from the
 // check's, within relErr of each amount (or absErr and the negligible
-// amount), less twice the check's own tolerance: the check errs too, and
-// may err the same way. A nuclide below T12min (driven below 0) counts as 0.
+// amount), less what the check itself may err (kCheckMargin), the same
+// way. A nuclide below T12min (driven below 0) counts as 0.
 bool RadiationIntegrator::MeetsCheck(double tout) {
   const int n = radiation_.Count();
-  DEIntegrate(RadiationDerivatives, n, checkAmounts_.data(), &checkTime_, tout, kTighterTolerance * relErr_,
-              kTighterTolerance * absErr_, &checkFlag_, checkWork_.data(), checkIntWork_.data());
+  DEIntegrate(RadiationDerivatives, n, checkAmounts_.data(), &checkTime_, tout, kCheckTolerance * relErr_,
+              kCheckTolerance * absErr_, &checkFlag_, checkWork_.data(), checkIntWork_.data());
   steps_ += gIntegrationWorkCount;
   if (checkFlag_ != kFlagDone) return false;
   for (int i = 0; i < n; ++i) {
@@ -185,21 +199,30 @@ void RadiationIntegrator::ErrorScale(double h, double eps, const std::vector<dou
 
 // Sets each member that ErrorScale leaves out of a step of h (at relative
 // tolerance eps) to the amount its feeders give it, from the derivatives
-// dydx at the amounts: y + y' / lambda. The method's own value is not damped
-// that far (the extrapolation's midpoint rule keeps a part of its amount
-// before the step). Whether a member moved by more than a thousandth of eps:
-// a member fed by another moved one follows at the next call.
-bool RadiationIntegrator::HoldInEquilibrium(double h, double eps, const std::vector<double>& dydx) {
+// dydx at the amounts: y + y' / lambda, and dydx to the derivatives there.
+// The method's own value is not damped that far (the extrapolation's
+// midpoint rule keeps a part of its amount before the step). A member left
+// out away from it (the threshold of the last point set it to 0, or the
+// previous step was too short to leave it out) relaxes within the step, and
+// its daughter's error test meets its deviation whatever the step, until
+// the step is about its lifetime: the step collapses (217At, at 0 under
+// 221Fr, and 213Bi at 1e-6 atoms). Sweeps go on while a member moved by
+// more than a thousandth of eps: a member fed by another moved one follows.
+void RadiationIntegrator::HoldInEquilibrium(double t, double h, double eps, std::vector<double>& dydx) {
   double* y = radiation_.amounts.data();
-  bool moved = false;
-  for (int i = 0; i < radiation_.Count(); ++i) {
-    const double lambda = radiation_.Nuclide(i).lambda;
-    if (lambda * h * eps < 1 || lambda > radiation_.LambdaMax()) continue;
-    const double shift = dydx[i] / lambda;
-    y[i] += shift;
-    moved = moved || std::fabs(shift) > 1e-3 * eps * std::fabs(y[i]) + absErr_;
+  for (int sweep = 0; sweep < kEquilibriumSweeps; ++sweep) {
+    bool held = false, moved = false;
+    for (int i = 0; i < radiation_.Count(); ++i) {
+      const double lambda = radiation_.Nuclide(i).lambda;
+      if (lambda * h * eps < 1 || lambda > radiation_.LambdaMax() || dydx[i] == 0) continue;
+      const double shift = dydx[i] / lambda;
+      y[i] += shift;
+      held = true;
+      moved = moved || std::fabs(shift) > 1e-3 * eps * std::fabs(y[i]) + absErr_;
+    }
+    if (held) RadiationDerivatives(t, y, dydx.data());
+    if (!moved) return;
   }
-  return moved;
 }
 
 // Steps of the stiff routines from t towards tout, at most
@@ -215,11 +238,11 @@ int RadiationIntegrator::AdvanceStiff(double& t, double tout) {
   double done = 0;
   for (;;) {
     RadiationDerivatives(t, y, dydx.data());
-    for (int sweep = 0; done > 0 && sweep < kEquilibriumSweeps && HoldInEquilibrium(done, eps, dydx); ++sweep)
-      RadiationDerivatives(t, y, dydx.data());
+    // Held for the step to come, and at the end for the step done (the point recorded).
+    const double h = std::min(step_, tout - t);
+    HoldInEquilibrium(t, t < tout ? h : done, eps, dydx);
     if (t >= tout) return kFlagDone;
     if (steps_ >= gIntegrationWorkLimit) return kFlagWorkLimit;
-    const double h = std::min(step_, tout - t);
     ErrorScale(h, eps, dydx, scale);
     double next = 0;
     if (model_ == 3) {

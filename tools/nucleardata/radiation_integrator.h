@@ -24,7 +24,7 @@ extern const char* const kRadiationMethodNames[kRadiationModelCount];
 class RadiationIntegrator {
  public:
   // With negligible >= 0 model 0 checks every point against a second
-  // integration at a tenth of the tolerances; amounts differing by less than
+  // integration at 3 % of the tolerances; amounts differing by less than
   // negligible atoms pass.
   RadiationIntegrator(int model, Radiation& radiation, double relErr, double absErr, double negligible = -1);
 
@@ -54,8 +54,8 @@ class RadiationIntegrator {
   int AdvanceStiff(double& t, double tout);
   // The stiff steps' error scale of each amount for a step h at their relative tolerance eps.
   void ErrorScale(double h, double eps, const std::vector<double>& dydx, std::vector<double>& scale) const;
-  // Moves the members left out of the error test to their feeders' equilibrium; whether any moved.
-  bool HoldInEquilibrium(double h, double eps, const std::vector<double>& dydx);
+  // Moves the members left out of the error test to their feeders' equilibrium at t, dydx the derivatives there.
+  void HoldInEquilibrium(double t, double h, double eps, std::vector<double>& dydx);
   // Whether the amounts lie within the tolerances of the check's integration to tout.
   bool MeetsCheck(double tout);
 
