@@ -487,6 +487,12 @@ std::function<void(KeptResultsAreFresh&)> InBlockDialog(int kind, std::function<
 // windows set.
 void AbrasionAblation(KeptResultsAreFresh&) { gOptions->CrossSectionMethod = 0; }
 
+// The same with the prefragments' thermalization, which takes the beam's velocity.
+void ThermalizedAbrasionAblation(KeptResultsAreFresh& t) {
+  AbrasionAblation(t);
+  gFireballSettings.thermalization = 1;
+}
+
 // A target of one isotope, mg/cm2 thick.
 Compound Isotope(int Z, int A, double thickness) {
   Compound target(Z, thickness, kMgPerCm2);
@@ -610,6 +616,21 @@ const Change kChanges[] = {
      InWindow(ui::kCmBeam, ScaledThenOk(ui::kFirstEnergyEdit, 5, 1.01))},
     {"TargetThicknessTwoPercentWithAbrasionAblation", AbrasionAblation,
      InWindow(ui::kCmTarget, ScaledThenOk(ui::kFirstThicknessEdit, 4, 1.02))},
+    // With thermalization on, the beam's energy enters the run: 140 -> 60 MeV/u, 0.8 and 1.3
+    // times, and the fast run of 238U on beryllium at 0.7 times.
+    {"BeamEnergyTo60WithThermalization", ThermalizedAbrasionAblation,
+     InWindow(ui::kCmBeam, ScaledThenOk(ui::kFirstEnergyEdit, 5, 60.0 / 140.0))},
+    {"BeamEnergyEightTenthsWithThermalization", ThermalizedAbrasionAblation,
+     InWindow(ui::kCmBeam, ScaledThenOk(ui::kFirstEnergyEdit, 5, 0.8))},
+    {"BeamEnergyThirtyPercentHigherWithThermalization", ThermalizedAbrasionAblation,
+     InWindow(ui::kCmBeam, ScaledThenOk(ui::kFirstEnergyEdit, 5, 1.3))},
+    {"BeamEnergySevenTenthsWithThermalizedFastUraniumRun",
+     [](KeptResultsAreFresh& t) {
+       gOptions->AAFast = 1;
+       UraniumAbrasionAblation(t);
+       gFireballSettings.thermalization = 1;
+     },
+     InWindow(ui::kCmBeam, ScaledThenOk(ui::kFirstEnergyEdit, 5, 0.7))},
     // The model caches of the other set-ups, each changed through the window a user changes it in.
     {"FissionBarrierWindowWithAbrasionFission", AbrasionFission, InWindow(kCmFissionBarrier, BarrierModelAndFactor)},
     {"FissionBarrierWindowWithUraniumAbrasionAblation", UraniumAbrasionAblation,

@@ -227,9 +227,10 @@ class ModelDigestExclusions : public ::testing::TestWithParam<CachedModel> {
 TEST_P(ModelDigestExclusions, AModelKeptAfterAPartLeftOutEqualsOneBuiltAfresh) {
   const CachedModel& model = GetParam();
   model.make();
+  model.free();
   for (const ExcludedPart part : kParts) {
     SCOPED_TRACE(PartName(part));
-    model.free();
+    // Built for the settings in force, or kept from the last part when they are its.
     const std::vector<double> before = model.figures();
     ASSERT_FALSE(before.empty());
     ASSERT_GT(before.front(), 0);
