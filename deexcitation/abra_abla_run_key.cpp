@@ -1,5 +1,6 @@
 #include "deexcitation/abra_abla_run_key.h"
 
+#include "deexcitation/prefragment_excitation.h"
 #include "foundation/mechanisms.h"
 #include "settings/model_settings_digest.h"
 #include "settings/program_options.h"
@@ -7,7 +8,10 @@
 namespace zefa {
 
 std::string AbraAblaRunKey::CurrentDigest(int mechanism) {
-  return ModelSettingsDigest(mechanism == kFusionResidue);
+  if (mechanism == kFusionResidue) return ModelSettingsDigest(ModelSettingsForm::kWithBeamEnergy);
+  // The thermalization of the prefragments takes the beam's velocity.
+  return ModelSettingsDigest(gFireballSettings.thermalization != 0 ? ModelSettingsForm::kFragmentationRunWithBeamEnergy
+                                                                   : ModelSettingsForm::kFragmentationRun);
 }
 
 void AbraAblaRunKey::Store(int lastZ) {

@@ -18,7 +18,9 @@ class AbraAblaRunKey {
 
  private:
   // The digest of the settings in force for the run of the main mechanism:
-  // a fusion-residue run reads the beam's energy, a fragmentation run not.
+  // a fusion-residue run reads the beam's energy and the target's thickness,
+  // a fragmentation run no thickness, and the energy only through the
+  // thermalization of its prefragments.
   static std::string CurrentDigest(int mechanism);
 
   int lastZ_ = 0;

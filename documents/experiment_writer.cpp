@@ -169,7 +169,7 @@ std::string LineSettingsText() {
   return out;
 }
 
-std::string ModelRateSettingsText(bool withBeamEnergy, bool withTargetThickness) {
+std::string ModelRateSettingsText(bool withBeamEnergy, bool withTargetThickness, bool withUserCrossSections) {
   // The user cross sections' entries are stamped themselves, not their keeping.
   KeyTable main = BuildMainKeyTable(MainTableMode::kAll);
   for (ConfigSection& section : main)
@@ -178,8 +178,9 @@ std::string ModelRateSettingsText(bool withBeamEnergy, bool withTargetThickness)
              (!withBeamEnergy && section.name == "settings" && key.name == "Energy") ||
              (!withTargetThickness && section.name == "target" && key.name == "Target thickness");
     });
-  std::erase_if(main, [](const ConfigSection& section) {
-    return section.keys.empty() && section.lines == SectionLines::kKeys;
+  std::erase_if(main, [&](const ConfigSection& section) {
+    return (section.keys.empty() && section.lines == SectionLines::kKeys) ||
+           (!withUserCrossSections && section.lines == SectionLines::kUserCrossSections);
   });
   // The active mechanisms as a calculation runs them: the abrasion-fission
   // variants beside the main one change no result.

@@ -33,9 +33,11 @@ std::string LineSettingsText();
 // those a calculation runs (CalculatedMechanisms).
 std::string RateSettingsText();
 // The same but the blocks behind the stripper and, unless withBeamEnergy, the
-// beam's energy, unless withTargetThickness, the target's thickness line: what
-// the cached models may read of the experiment.
-std::string ModelRateSettingsText(bool withBeamEnergy, bool withTargetThickness = true);
+// beam's energy, unless withTargetThickness, the target's thickness line,
+// unless withUserCrossSections, the user cross sections kept in the document:
+// what the cached models may read of the experiment.
+std::string ModelRateSettingsText(bool withBeamEnergy, bool withTargetThickness = true,
+                                  bool withUserCrossSections = true);
 
 DocumentWriteResult WriteExperimentFile(const std::string& path, bool configOnly);
 

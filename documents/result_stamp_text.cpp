@@ -102,9 +102,9 @@ std::string TableChangesText() {
 std::string ResultStampText() { return SettingsStampText() + TableChangesText(); }
 
 std::string ModelSettingsText(ModelSettingsForm form) {
-  const bool secondaryReactions = form == ModelSettingsForm::kSecondaryReactions;
-  return ModelRateSettingsText(form != ModelSettingsForm::kWithoutBeamEnergy, !secondaryReactions) +
-         (secondaryReactions ? UserCrossSectionsText() : std::string()) + RateProgramSettingsText() +
+  const ModelSettingsParts parts = PartsOfForm(form);
+  return ModelRateSettingsText(parts.beamEnergy, parts.targetThickness, parts.userCrossSections) +
+         (parts.userCrossSections ? UserCrossSectionsText() : std::string()) + RateProgramSettingsText() +
          TableChangesText();
 }
 

@@ -22,9 +22,8 @@ std::string ResultStampText();
 // The source of the model caches' digest (UseModelSettingsSource,
 // settings/model_settings_digest.h): ResultStampText less what no cached
 // model reads (the blocks behind the stripper, the user cross sections, the
-// efficiency tables) and, in the form without it, the beam's energy; in the
-// form of the secondary-reaction stores with the user cross sections and
-// without the target's thickness line.
+// efficiency tables), and of the beam's energy, the target's thickness line
+// and the user cross sections what the form holds (PartsOfForm).
 std::string ModelSettingsText(ModelSettingsForm form);
 // The same settings with the tables by their contents instead of their change
 // counts (the records of the nuclide and isomer databases, the working mass

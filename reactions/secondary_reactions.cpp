@@ -397,6 +397,8 @@ int SecondaryReactionRun::Run(const Compound& material, int& count, const Celeme
 Window SecondaryReactionRun::Compute(int& count, const Celement* corner1, const Celement* corner2) {
   intervals_ = gSecondaryReactionPoints / 2;
   PrepareThickness();
+  // A model built for the enlarged target is kept for it, not for the real one.
+  const ModelSettingsRepin enlarged;
   const Compound& target = gTargetBlock->Material();
   step_ = target.AtomsPerMillibarn() / intervals_;
   const double E0 = gProjectile->GetEnergy();

@@ -4,7 +4,6 @@
 
 #include "foundation/shared_models.h"
 #include "foundation/text_digest.h"
-#include "settings/secondary_reaction_switch.h"
 
 namespace zefa {
 namespace {
@@ -22,19 +21,32 @@ std::string DigestNow(ModelSettingsForm form) {
   return digest.Hex();
 }
 
+ModelSettingsDigests AllDigestsNow() {
+  ModelSettingsDigests digests;
+  for (int form = 0; form < kModelSettingsFormCount; ++form)
+    digests.forms[form] = DigestNow(static_cast<ModelSettingsForm>(form));
+  return digests;
+}
+
 }  // namespace
+
+ModelSettingsParts PartsOfForm(ModelSettingsForm form) {
+  switch (form) {
+    case ModelSettingsForm::kWithoutBeamEnergy: return {.targetThickness = true};
+    case ModelSettingsForm::kWithBeamEnergy: return {.beamEnergy = true, .targetThickness = true};
+    case ModelSettingsForm::kSecondaryReactions: return {.beamEnergy = true, .userCrossSections = true};
+    case ModelSettingsForm::kFragmentationRun: return {};
+    case ModelSettingsForm::kFragmentationRunWithBeamEnergy: return {.beamEnergy = true};
+  }
+  return {};
+}
 
 void UseModelSettingsSource(ModelSettingsSource source) { gSource = std::move(source); }
 
 std::string ModelSettingsDigest(ModelSettingsForm form) {
   const auto index = static_cast<std::size_t>(form);
   if (tCaller) return tCaller->forms[index];
-  if (gPinned) {
-    // A form the pin left out is made when first asked, on the calling thread.
-    std::string& pinned = gPinnedDigests.forms[index];
-    if (pinned.empty() && !gSharedModelsReadOnly) pinned = DigestNow(form);
-    return pinned;
-  }
+  if (gPinned) return gPinnedDigests.forms[index];
   if (gSharedModelsReadOnly) return "unpinned";
   return DigestNow(form);
 }
@@ -50,19 +62,22 @@ void UseCallerModelSettings(const ModelSettingsDigests* digests) { tCaller = dig
 
 ModelSettingsPin::ModelSettingsPin() {
   if (gPinned || gSharedModelsReadOnly) return;
-  gPinnedDigests = {};
-  for (const ModelSettingsForm form : {ModelSettingsForm::kWithoutBeamEnergy, ModelSettingsForm::kWithBeamEnergy})
-    gPinnedDigests.forms[static_cast<std::size_t>(form)] = DigestNow(form);
-  // The secondary-reaction stores are read only with their switch on.
-  if (gUseSecondaryReactions != 0) {
-    constexpr ModelSettingsForm kStores = ModelSettingsForm::kSecondaryReactions;
-    gPinnedDigests.forms[static_cast<std::size_t>(kStores)] = DigestNow(kStores);
-  }
+  gPinnedDigests = AllDigestsNow();
   gPinned = outermost_ = true;
 }
 
 ModelSettingsPin::~ModelSettingsPin() {
   if (outermost_) gPinned = false;
+}
+
+ModelSettingsRepin::ModelSettingsRepin() {
+  if (!gPinned || gSharedModelsReadOnly) return;
+  saved_ = std::exchange(gPinnedDigests, AllDigestsNow());
+  active_ = true;
+}
+
+ModelSettingsRepin::~ModelSettingsRepin() {
+  if (active_) gPinnedDigests = std::move(saved_);
 }
 
 }  // namespace zefa

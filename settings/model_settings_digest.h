@@ -12,12 +12,28 @@
 namespace zefa {
 
 // The forms of the settings text: without the beam's energy (for the models
-// that read no energy), with it, and that of the secondary-reaction stores,
+// that read no energy), with it; that of the secondary-reaction stores,
 // whose factors are curves over the target's thickness and read the
 // production cross sections: with the beam's energy and the user cross
-// sections, without the target's thickness.
-enum class ModelSettingsForm : int { kWithoutBeamEnergy, kWithBeamEnergy, kSecondaryReactions };
-inline constexpr int kModelSettingsFormCount = 3;
+// sections, without the target's thickness; and those of the fragmentation
+// run, which reads no thickness: without the target's thickness, with the
+// beam's energy or without it.
+enum class ModelSettingsForm : int {
+  kWithoutBeamEnergy,
+  kWithBeamEnergy,
+  kSecondaryReactions,
+  kFragmentationRun,
+  kFragmentationRunWithBeamEnergy
+};
+inline constexpr int kModelSettingsFormCount = 5;
+
+// What of the settings a form holds beside those every form holds.
+struct ModelSettingsParts {
+  bool beamEnergy = false;
+  bool targetThickness = false;
+  bool userCrossSections = false;
+};
+ModelSettingsParts PartsOfForm(ModelSettingsForm form);
 
 // The text of the settings in force in a form.
 using ModelSettingsSource = std::function<std::string(ModelSettingsForm form)>;
@@ -46,12 +62,13 @@ ModelSettingsDigests CurrentModelSettingsDigests();
 void UseCallerModelSettings(const ModelSettingsDigests* digests);
 
 // While one lives (the outermost of nested ones), ModelSettingsDigest gives,
-// on every thread, the digests made when it was made on the calling thread:
-// once for a calculation, not for each nucleus or worker. A calculation that
-// switches settings for a while (the mechanism of each run) switches them as
-// a function of those in force; a scan that changes what a model reads from
-// one point to the next takes none around its points. Made on a worker it
-// does nothing.
+// on every thread, the digests of every form made when it was made on the
+// calling thread: once for a calculation, not for each nucleus or worker. A
+// calculation that switches settings for a while (the mechanism of each run)
+// switches them as a function of those in force, or takes them anew while
+// the switch holds (ModelSettingsRepin); a scan that changes what a model
+// reads from one point to the next takes none around its points. Made on a
+// worker it does nothing.
 class ModelSettingsPin {
  public:
   ModelSettingsPin();
@@ -61,6 +78,23 @@ class ModelSettingsPin {
 
  private:
   bool outermost_ = false;
+};
+
+// While one lives, the pin in force holds the digests of the settings as they
+// are when it was made (a switch the calculation made after the pin, such as
+// the enlarged target of a secondary-reaction run), so that a model built
+// meanwhile is kept for the settings it read; the pin's own digests come back
+// when it ends. Without a pin, or on a worker, it does nothing.
+class ModelSettingsRepin {
+ public:
+  ModelSettingsRepin();
+  ~ModelSettingsRepin();
+  ModelSettingsRepin(const ModelSettingsRepin&) = delete;
+  ModelSettingsRepin& operator=(const ModelSettingsRepin&) = delete;
+
+ private:
+  bool active_ = false;
+  ModelSettingsDigests saved_;
 };
 
 }  // namespace zefa

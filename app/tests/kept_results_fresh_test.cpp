@@ -208,6 +208,7 @@ class KeptResultsAreFresh : public ProgramTest, public ::testing::WithParamInter
   using ProgramTest::Channel;
   using ProgramTest::Dialogs;
   using ProgramTest::ProgramFile;
+  using ProgramTest::Window;
   void Command(int id) { App().Frame()->EvCommand(id); }
   void CalculateArea() {
     Command(kCmTransmissionPreviousArea);
@@ -489,6 +490,20 @@ std::function<void(KeptResultsAreFresh&)> InBlockDialog(int kind, std::function<
 // windows set.
 void AbrasionAblation(KeptResultsAreFresh&) { gOptions->CrossSectionMethod = 0; }
 
+// The same with the prefragments' thermalization, which takes the beam's velocity.
+void ThermalizedAbrasionAblation(KeptResultsAreFresh& t) {
+  AbrasionAblation(t);
+  gFireballSettings.thermalization = 1;
+}
+
+// The beam's energy times factor in the Beam window, then the line tuned again.
+std::function<void(KeptResultsAreFresh&)> EnergyScaledThenTuned(double factor) {
+  return [factor](KeptResultsAreFresh& t) {
+    t.WalkCommand(ui::kCmBeam, ScaledThenOk(ui::kFirstEnergyEdit, 5, factor));
+    EXPECT_TRUE(t.Window().Command(kCmTuneOnBeamAxis));
+  };
+}
+
 // A target of one isotope, mg/cm2 thick.
 Compound Isotope(int Z, int A, double thickness) {
   Compound target(Z, thickness, kMgPerCm2);
@@ -634,6 +649,19 @@ const Change kChanges[] = {
      InWindow(ui::kCmBeam, ScaledThenOk(ui::kFirstEnergyEdit, 5, 1.01))},
     {"TargetThicknessTwoPercentWithAbrasionAblation", AbrasionAblation,
      InWindow(ui::kCmTarget, ScaledThenOk(ui::kFirstThicknessEdit, 4, 1.02))},
+    // With thermalization on, the beam's energy enters the run: 140 -> 60 MeV/u, 0.8 and 1.3
+    // times, and the fast run of 238U on beryllium at 0.7 times.
+    // The line is tuned again for the new energy, so that the area has rates.
+    {"BeamEnergyTo60WithThermalization", ThermalizedAbrasionAblation, EnergyScaledThenTuned(60.0 / 140.0)},
+    {"BeamEnergyEightTenthsWithThermalization", ThermalizedAbrasionAblation, EnergyScaledThenTuned(0.8)},
+    {"BeamEnergyThirtyPercentHigherWithThermalization", ThermalizedAbrasionAblation, EnergyScaledThenTuned(1.3)},
+    {"BeamEnergySevenTenthsWithThermalizedFastUraniumRun",
+     [](KeptResultsAreFresh& t) {
+       gOptions->AAFast = 1;
+       UraniumAbrasionAblation(t);
+       gFireballSettings.thermalization = 1;
+     },
+     EnergyScaledThenTuned(0.7)},
     // The model caches of the other set-ups, each changed through the window a user changes it in.
     {"FissionBarrierWindowWithAbrasionFission", AbrasionFission, InWindow(kCmFissionBarrier, BarrierModelAndFactor)},
     {"FissionBarrierWindowWithUraniumAbrasionAblation", UraniumAbrasionAblation,

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "deexcitation/prefragment_excitation.h"
 #include "deexcitation/tests/evaporation_fixture.h"
 #include "deexcitation/tests/options_model_source.h"
 #include "foundation/chart_tables.h"
@@ -76,6 +77,19 @@ TEST_F(AbraAblaRunKeyTest, MatchesWhileTheSettingsHold) {
     gExcitationModelOptions = excitation;
     gProjectile->SetEnergy(3.5);
   }
+}
+
+// The thermalization of the prefragments takes the beam's velocity: with it on, the
+// fragmentation run holds the beam's energy.
+TEST_F(AbraAblaRunKeyTest, AThermalizedFragmentationRunHoldsTheBeamEnergy) {
+  const ScopedValue<int> mechanism(gOptions->MainMechanism, kProjectileFragmentation);
+  const ScopedValue<int> thermalization(gFireballSettings.thermalization, 1);
+  AbraAblaRunKey key;
+  key.Store(5);
+  gProjectile->SetEnergy(3.5 * 1.01);
+  EXPECT_FALSE(key.Matches(false, 5));
+  gProjectile->SetEnergy(3.5);
+  EXPECT_TRUE(key.Matches(false, 5));
 }
 
 TEST_F(AbraAblaRunKeyTest, MismatchStoresTheCurrentSettingsWhenAsked) {

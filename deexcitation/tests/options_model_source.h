@@ -25,7 +25,7 @@ class OptionsModelSource {
       PlotOptions plot;  // the options file writes them too
       const ScopedValue<PlotOptions*> plotOptions(gPlotOptions, gPlotOptions ? gPlotOptions : &plot);
       std::string text = OptionsText() + Format("%u %u\n", MassTableChanges(), NuclideStateChanges());
-      if (form != ModelSettingsForm::kWithoutBeamEnergy && gProjectile != nullptr) text += Format("%.17g\n", gProjectile->GetEnergy());
+      if (PartsOfForm(form).beamEnergy && gProjectile != nullptr) text += Format("%.17g\n", gProjectile->GetEnergy());
       return text;
     });
   }

@@ -56,6 +56,7 @@
 #include "foundation/random.h"
 #include "foundation/scoped_value.h"
 #include "foundation/shared_models.h"
+#include "foundation/text_format.h"
 #include "foundation/user_cross_sections.h"
 #include "matter/angular_straggling.h"
 #include "matter/charge_state_distribution.h"

@@ -94,9 +94,10 @@ TEST_F(DocumentTest, AnEfficiencyTableEntersTheStampByItsPoints) {
 // Each changes the settings the cached models are judged by, in every form.
 TEST_F(DocumentTest, TheModelSettingsHoldTheProgramSettingsAndTheBarrierTablesRead) {
   const auto both = [] {
-    return ModelSettingsText(ModelSettingsForm::kWithoutBeamEnergy) + "|" +
-           ModelSettingsText(ModelSettingsForm::kWithBeamEnergy) + "|" +
-           ModelSettingsText(ModelSettingsForm::kSecondaryReactions);
+    std::string forms;
+    for (int form = 0; form < kModelSettingsFormCount; ++form)
+      forms += ModelSettingsText(static_cast<ModelSettingsForm>(form)) + "|";
+    return forms;
   };
   const std::string before = both();
   for (int* setting : {&gOptions->AlphaDecayModel, &gOptions->ProtonDecayCode}) {
@@ -155,6 +156,40 @@ TEST_F(DocumentTest, TheSecondaryReactionStoreFollowsEverySettingButTheTargetThi
   EXPECT_EQ(store.CheckSettings(), kOtherSettingsDiffer) << "beam energy";
   gProjectile->SetEnergy(energy);
   EXPECT_EQ(store.CheckSettings(), kSettingsMatch);
+}
+
+// Each form holds the beam's energy, the target's thickness and the user cross sections
+// exactly as PartsOfForm says.
+TEST_F(DocumentTest, EachModelSettingsFormHoldsThePartsItNames) {
+  const Celement fragment(16, 26);
+  const double energy = gProjectile->GetEnergy();
+  const Compound target = gTargetBlock->Material();
+  struct Part {
+    const char* name;
+    bool ModelSettingsParts::*held;
+    std::function<void()> change, undo;
+  };
+  const Part parts[] = {
+      {"beam energy", &ModelSettingsParts::beamEnergy, [&] { gProjectile->SetEnergy(energy * 1.05); },
+       [&] { gProjectile->SetEnergy(energy); }},
+      {"target thickness", &ModelSettingsParts::targetThickness,
+       [&] { gTargetBlock->Material().SetThickness(1.5 * target.GetThickness(kMgPerCm2), kMgPerCm2); },
+       [&] { gTargetBlock->Material() = target; }},
+      {"user cross section", &ModelSettingsParts::userCrossSections,
+       [&] { ASSERT_GT(gUserCrossSections->SetCrossSection(fragment, 2.5, 0.1, 0), 0); },
+       [&] { gUserCrossSections->Remove(fragment, -1); }},
+  };
+  for (int f = 0; f < kModelSettingsFormCount; ++f) {
+    const auto form = static_cast<ModelSettingsForm>(f);
+    for (const Part& part : parts) {
+      SCOPED_TRACE(std::string(part.name) + " in form " + std::to_string(f));
+      const std::string before = ModelSettingsText(form);
+      part.change();
+      EXPECT_EQ(ModelSettingsText(form) != before, PartsOfForm(form).*part.held);
+      part.undo();
+      EXPECT_EQ(ModelSettingsText(form), before);
+    }
+  }
 }
 
 }  // namespace
