@@ -234,9 +234,6 @@ void OpenRayFile(TMcTransGraph& window, const McRunRequest& request, BLOCK* last
 }
 
 
-BLOCK* LastBlockOf(const McRecordSet& records) {
-  return records.GetMCRecord(0) ? records.GetMCRecord(0)->LastBlock() : nullptr;
-}
 
 // The previous window's run stops, takes the new runs and goes on counting
 // into its plot: a paused run prepares its isotopes again as it goes on, one
@@ -250,7 +247,7 @@ TMcTransGraph* RunInPreviousWindow(TMcTransGraph& window, std::unique_ptr<McReco
   window.showMaximized();
   window.activateWindow();
   control.PressRunButton();
-  BindMonteCarloStatistics(window, set, LastBlockOf(set));
+  BindMonteCarloStatistics(window, set);
   return &window;
 }
 
@@ -419,8 +416,8 @@ TMcTransGraph* StartMonteCarloTransmission(QWidget* parent, const McRunRequest& 
     window->show();
     return window;
   }
-  BLOCK* lastBlock = LastBlockOf(set);
-  BindMonteCarloStatistics(*window, set, lastBlock);
+  BLOCK* lastBlock = set.LastBlock();
+  BindMonteCarloStatistics(*window, set);
 
   const TransPlot_component& line = plan.lineAlongX ? request.x : request.y;
   const TransPlot_component& across = plan.lineAlongX ? request.y : request.x;

@@ -66,6 +66,8 @@ int McRecordSet::AllocateMCRecords(int capacity) {
 
 void McRecordSet::FreeMCRecords() {
   workers_.reset();
+  binding_.reset();
+  lineLost_.clear();
   stream_.reset();
   prepared_ = false;
   preparedStamp_.clear();
@@ -82,7 +84,9 @@ void McRecordSet::FreeMCRecords() {
 int McRecordSet::AddMCRecord(std::unique_ptr<McIsotopeRun> run, double beamIntensityPps) {
   if (!run) return -2;
   if (GetMCRecordCount() >= capacity_) return -1;  // the run object goes with `run`
+  if (!FollowLine()) return -1;
   if (recordKind_ == 0 || recordKind_ == 2) run->RefreshTransmission();
+  if (!binding_) binding_.emplace();
   runs_.push_back(std::move(run));
   beamPps_ = beamIntensityPps;
   Weigh(GetMCRecordCount() - 1);
@@ -124,7 +128,47 @@ void McRecordSet::WeighAll() {
   for (int i = 0; i < GetMCRecordCount(); ++i) Weigh(i);
 }
 
+bool McRecordSet::FollowLine() {
+  if (!lineLost_.empty()) return false;
+  if (!binding_ || binding_->Current()) return true;
+  if (workers_) stream_ = workers_->Stream();
+  workers_.reset();  // their lines are copies of the old one
+  bool gone = false;
+  const auto onLine = [this, &gone](const BLOCK* b) {
+    BLOCK* now = binding_->Rebound(b);
+    if (b && !now && lineLost_.empty()) lineLost_ = binding_->LabelOf(b);
+    gone = gone || (b && !now);
+    return now;
+  };
+  std::vector<std::unique_ptr<McIsotopeRun>> rebound;
+  for (const auto& run : runs_) {
+    rebound.push_back(run->Rebound(onLine));
+    if (!rebound.back()) gone = true;
+  }
+  if (rayFile_) rayFile_->Rebind(onLine);
+  if (gone) {
+    lineLost_ = "The block " + (lineLost_.empty() ? std::string("followed") : lineLost_) +
+                " of this plot left the beam line: the Monte Carlo run stopped";
+    User().SetStatusText(lineLost_);
+    return false;
+  }
+  runs_ = std::move(rebound);
+  for (auto& run : runs_) run->SetRayFileGeneration(rayFileGeneration_);
+  binding_.emplace();
+  prepared_ = false;
+  return true;
+}
+
+bool McRecordSet::PrepareOnLineInForce() {
+  if (!binding_ || binding_->Current()) return lineLost_.empty();
+  const std::string stamp = preparedStamp_;
+  InitializeMCRecords();
+  preparedStamp_ = stamp;
+  return lineLost_.empty();
+}
+
 int McRecordSet::InitializeMCRecords() {
+  if (!FollowLine()) return 0;
   if (workers_) stream_ = workers_->Stream();
   workers_.reset();  // they copy the runs as they are prepared now
   workersRefused_ = false;
@@ -162,7 +206,7 @@ void McRecordSet::Settle() {
 }
 
 bool McRecordSet::FollowSettingsInForce() {
-  if (!held_) return false;
+  if (!PrepareOnLineInForce() || !held_) return false;
   held_ = BackgroundWorkHeld();  // a hold that lives on may change more
   if (preparedStamp_.empty() || McSettingsStamp() == preparedStamp_) return false;
   if (recordKind_ == 0 || recordKind_ == 2)
@@ -184,6 +228,10 @@ McIsotopeRun* McRecordSet::GetMCRecord(int i) const {
   return i >= 0 && i < GetMCRecordCount() ? runs_[i].get() : nullptr;
 }
 
+BLOCK* McRecordSet::LastBlock() const {
+  return lineLost_.empty() && !runs_.empty() ? runs_[0]->LastBlock() : nullptr;
+}
+
 void McRecordSet::ClearSums() {
   std::fill(sumX_.begin(), sumX_.end(), 0.0);
   std::fill(sumY_.begin(), sumY_.end(), 0.0);
@@ -195,7 +243,7 @@ void McRecordSet::ClearSums() {
 
 int McRecordSet::DrawIsotope() {
   const int count = GetMCRecordCount();
-  if (count == 0) return -1;
+  if (count == 0 || !lineLost_.empty()) return -1;
   const int i = DrawnIsotope(WeightSampler(), triedEvents_, count);
   ++triedEvents_;
   ++tried_[i];
@@ -203,7 +251,7 @@ int McRecordSet::DrawIsotope() {
 }
 
 McRecordWorkers* McRecordSet::Workers() {
-  if (workerCount_ < 2 || rayFileGeneration_ || workersRefused_) return nullptr;
+  if (workerCount_ < 2 || rayFileGeneration_ || workersRefused_ || !lineLost_.empty()) return nullptr;
   if (!workers_) workers_ = McRecordWorkers::Make(*this, workerCount_, stream_);
   workersRefused_ = !workers_;
   return workers_.get();
@@ -267,7 +315,7 @@ void McRecordSet::WriteRay(const McIsotopeRun& run, const McEvent& event) {
   rayFile_->Write(rayFile_->AllRays() ? triedEvents_ : passedEvents_ + 1, locations);
 }
 
-bool McRecordSet::Finished() const { return rayFile_ && rayFile_->Complete(); }
+bool McRecordSet::Finished() const { return !lineLost_.empty() || (rayFile_ && rayFile_->Complete()); }
 
 void McRecordSet::Passed(const McEvent& event, const McPair& pair) {
   if (event.isotope < 0 || event.isotope >= GetMCRecordCount()) return;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "beamline/line_copy.h"
 #include "foundation/background_work.h"
 #include "montecarlo/monte_carlo_workers.h"
 #include "montecarlo/ray_quantities.h"
@@ -66,6 +67,11 @@ class McIsotopeRun {
   virtual std::unique_ptr<McIsotopeRun> CopyOnLine(const std::function<BLOCK*(const BLOCK*)>& /*onLine*/) const {
     return nullptr;
   }
+  // The same run on the calling thread's line as it is now, whose block for each block of
+  // this one `onLine` gives, not prepared; null when it cannot be made there.
+  virtual std::unique_ptr<McIsotopeRun> Rebound(const std::function<BLOCK*(const BLOCK*)>& /*onLine*/) const {
+    return nullptr;
+  }
 };
 
 // The weight of an isotope from its fragment's results R and the target
@@ -94,7 +100,9 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
   // Prepares every isotope with a progress popup from the settings in force,
   // then leaves out those whose shared cross-section model is missing, saying
   // so in the status line; the count, or -(i + 1) when isotope i failed. The
-  // events go on where they stand, from the same streams.
+  // events go on where they stand, from the same streams. Runs bound to blocks
+  // the line no longer has are bound to the line first (FollowLine); 0 when
+  // the set stopped.
   int InitializeMCRecords();
   // When what the runs read changed since they were prepared (judged by its
   // contents, McSettingsStamp), weighs and prepares them again and says so in
@@ -103,6 +111,9 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
   // prepared runs is taken as the first hold after their preparation begins,
   // and the settings are judged only after a hold.
   bool FollowSettingsInForce();
+  // Why the set gives no more events: a block its runs follow left the line (empty while
+  // they go on). The set is then Finished and its runs are never used again.
+  const std::string& LineLost() const { return lineLost_; }
   // Every run object's ray-file generation; the ray file is written only while it is on.
   void SetRayFileGeneration(bool on);
   bool RayFileGeneration() const { return rayFileGeneration_; }
@@ -112,6 +123,9 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
   int Capacity() const { return capacity_; }
   // Null outside 0..count - 1.
   McIsotopeRun* GetMCRecord(int i) const;
+  // The last block the first run follows its rays to on the line in force; null when
+  // there is none or the set stopped (LineLost).
+  BLOCK* LastBlock() const;
 
   double WeightSum() const { return weightSum_; }
   double Weight(int i) const { return weights_ ? weights_->GetValue(i + 1) : 0; }
@@ -155,13 +169,21 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
   int NextEnvelope(distribution& envelope, int axisKind, const EnvelopeOptions& options);
   McEvent Next() override;
   void Passed(const McEvent& event, const McPair& pair) override;
-  // The ray file has all its rays.
+  // The ray file has all its rays, or the line lost a block of the runs.
   bool Finished() const override;
 
  private:
   void WriteRay(const McIsotopeRun& run, const McEvent& event);
   // A hold begins: the stamp of the prepared runs, before anything changes.
   void Settle() override;
+  // After an edit of the line (another line generation) every run is replaced by its
+  // copy on the line as it is now, each block taken at its place (LineBinding), not yet
+  // prepared, and the workers with their copies of the old line are dropped; when a place
+  // is empty the set stops (LineLost). True when the runs are bound to the line in force.
+  bool FollowLine();
+  // FollowLine and, when it replaced the runs, their preparation; the stamp the settings
+  // are judged by stays that of the runs replaced. False when the set stopped.
+  bool PrepareOnLineInForce();
   // Gives the run at index i its weight and adds it to the sums.
   void Weigh(int i);
   // Every run's weight from the sums cleared.
@@ -201,6 +223,8 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
   bool workersRefused_ = false;               // a run could not go on a worker: this preparation runs on one thread
   bool keepProfiles_ = false;
   bool lastFromWorkers_ = false;  // the last event came from the workers
+  std::optional<LineBinding> binding_;  // the line as the runs were bound to it; none before the first run
+  std::string lineLost_;
 };
 
 // The digest of everything a run object reads as it prepares and transports

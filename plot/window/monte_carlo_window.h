@@ -73,6 +73,8 @@ class TMcGraph : public TGraph, public McRunWindow {
   void closeEvent(QCloseEvent* event) override;
   // Runs when the run starts, before the first slice; may set the event source.
   virtual void PrepareRun() {}
+  // The source gave all it will (McEventSource::Finished) and the run paused.
+  virtual void SourceFinished() {}
   // The run of the source's events; by default counting each passed pair.
   virtual std::unique_ptr<McSliceRun> MakeRun(McEventSource& source);
   // The cells were laid out again: fresh after a reset, else the counted
