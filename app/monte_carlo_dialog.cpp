@@ -349,7 +349,22 @@ bool TCN_MC_Dlg::ReadRequest(McRunRequest& request) {
   return true;
 }
 
+void TCN_MC_Dlg::FollowLine() {
+  if (binding_.Current()) return;
+  const auto rebound = [this](BLOCK* b) {
+    BLOCK* now = binding_.Rebound(b);
+    return now || !b ? now : gStripperBlock;
+  };
+  block_ = rebound(block_);
+  for (TransPlot_component* axis : {&x_, &y_})
+    for (const TransPlot_component::Which which : TransPlot_component::kPointers)
+      axis->Pointer(which) = rebound(axis->Pointer(which));
+  binding_ = LineBinding();
+  FillBlockLists();
+}
+
 void TCN_MC_Dlg::CmOk() {
+  FollowLine();
   ShowResultCount();
   McRunRequest request;
   if (!ready_ || !ReadRequest(request)) return;
@@ -369,6 +384,7 @@ void TCN_MC_Dlg::CmOk() {
 }
 
 void TCN_MC_Dlg::CmCalculationToFile() {
+  FollowLine();
   int position = SelectedIndex(kMcXBlockList);
   if (TCN_MC_file_Dlg(this, gRayGenerator, position, source_, EditedFragment(), gChosenReaction).Execute() != kIdOk)
     return;

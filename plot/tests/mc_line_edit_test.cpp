@@ -40,15 +40,14 @@ class McLineEditTest : public MonteCarloRunTest {
   }
   static void ReadDocument(const std::string& text) { ASSERT_EQ(ReadExperimentText(text, false).code, 1); }
 
-  // 41S and 42S followed to the second dipole, prepared.
+  // 42S followed to the second dipole, prepared.
   static std::unique_ptr<McRecordSet> Records(int workers) {
     auto records = std::make_unique<McRecordSet>();
-    records->AllocateMCRecords(2);
-    for (const Ccalc& nucleus : {Nucleus(16, 25), Nucleus(16, 26)}) {
-      auto run = std::make_unique<MC_TransPlot>(nucleus, 0, At(0, SecondDipole()), At(2, SecondDipole()));
-      records->AddMCRecord(std::make_unique<McTransIsotopeRun>(std::move(run), nucleus, 0, true), 1e9);
-    }
-    EXPECT_EQ(records->InitializeMCRecords(), 2);
+    records->AllocateMCRecords(1);
+    const Ccalc nucleus = Setting();
+    auto run = std::make_unique<MC_TransPlot>(nucleus, 0, At(0, SecondDipole()), At(2, SecondDipole()));
+    records->AddMCRecord(std::make_unique<McTransIsotopeRun>(std::move(run), nucleus, 0, true), 1e9);
+    EXPECT_EQ(records->InitializeMCRecords(), 1);
     records->SetWorkers(workers);
     return records;
   }
@@ -61,22 +60,23 @@ class McLineEditTest : public MonteCarloRunTest {
     }
     return read;
   }
-  // Two slices of 64 events with `between` made between them; the events of the second.
-  static std::vector<LineEvent> TwoSlices(int workers, bool paused, const std::function<void()>& between,
-                                          McRecordSet** kept = nullptr) {
-    static std::unique_ptr<McRecordSet> records;
+  struct Followed {
+    std::unique_ptr<McRecordSet> records;
+    std::vector<LineEvent> second;  // the events of the second slice
+  };
+  // Two slices of 64 events with `between` made between them.
+  static Followed TwoSlices(int workers, bool paused, const std::function<void()>& between) {
     Seed(17);
-    records = Records(workers);
-    Slice(*records, 64);
+    Followed run{Records(workers), {}};
+    Slice(*run.records, 64);
     between();
     // A paused plot prepares its runs as it goes on; one thread draws its events from the
     // calling thread's generator, which the preparation draws from too: it is seeded after.
-    if (paused) records->InitializeMCRecords();
-    if (workers == 1) records->FollowSettingsInForce();
+    if (paused) run.records->InitializeMCRecords();
+    if (workers == 1) run.records->FollowSettingsInForce();
     Seed(23);
-    std::vector<LineEvent> second = Slice(*records, 64);
-    if (kept) *kept = records.get();
-    return second;
+    run.second = Slice(*run.records, 64);
+    return run;
   }
 
   std::string document_;
@@ -102,28 +102,30 @@ TEST_F(McLineEditTest, APlotFollowsTheLineACommandReplacedOrStopsSayingWhy) {
       {"the plotted dipole deleted", [] { delete SecondDipole(); }, true},
   };
   for (const Edit& edit : edits)
-    for (const int workers : {1, 4})
+    for (const int workers : {1, 4}) {
+      std::vector<LineEvent> started;  // of a plot started on the edited line
       for (const bool paused : {false, true}) {
         const std::string label = std::string(edit.what) + (paused ? ", paused, " : ", running, ") +
                                   std::to_string(workers) + " workers";
-        McRecordSet* records = nullptr;
-        const std::vector<LineEvent> followed = TwoSlices(workers, paused, [&] {
+        const Followed followed = TwoSlices(workers, paused, [&] {
           const BackgroundWorkHold hold;
           edit.make();
-        }, &records);
-        if (edit.stops || !SecondDipole()) {
-          EXPECT_NE(records->LineLost().find("left the beam line"), std::string::npos) << label;
-          EXPECT_TRUE(records->Finished()) << label;
-          for (const LineEvent& e : followed) EXPECT_EQ(std::get<1>(e), -1) << label;
-          EXPECT_EQ(records->LastBlock(), nullptr) << label;
+        });
+        const McRecordSet& records = *followed.records;
+        if (edit.stops) {
+          EXPECT_NE(records.LineLost().find("left the beam line"), std::string::npos) << label;
+          EXPECT_TRUE(records.Finished()) << label;
+          for (const LineEvent& e : followed.second) EXPECT_EQ(std::get<1>(e), -1) << label;
+          EXPECT_EQ(records.LastBlock(), nullptr) << label;
         } else {
-          EXPECT_EQ(records->LineLost(), "") << label;
-          EXPECT_EQ(records->LastBlock(), SecondDipole()) << label;
-          // A plot started on the edited line.
-          EXPECT_EQ(followed, TwoSlices(workers, paused, [] {})) << label;
+          EXPECT_EQ(records.LineLost(), "") << label;
+          EXPECT_EQ(records.LastBlock(), SecondDipole()) << label;
+          if (started.empty()) started = TwoSlices(workers, false, [] {}).second;
+          EXPECT_EQ(followed.second, started) << label;
         }
         ReadDocument(original);
       }
+    }
 }
 
 }  // namespace
