@@ -131,8 +131,8 @@ class TCN_MC_Dlg : public TCN2reactDlg {
   // The block of a list position: `blocks` from the stripper on, null beyond.
   static BLOCK* BlockAt(const std::vector<BLOCK*>& blocks, int index);
   bool CheckAxes();
-  // After an edit of the line: the dialog's block and the axes' blocks taken at their places
-  // in the line in force (the stripper's block when a place is empty), the lists filled again.
+  // After an edit of the line: the gates, the dialog's block and the axes' blocks taken at
+  // their places in the line in force (the stripper when a place is empty), the lists filled again.
   void FollowLine();
 
   TransPlot_component x_;

@@ -2,8 +2,9 @@
 // experiment: the choices it keeps, Quit and the close box, a run in its plot
 // window with records, statistics and Escape, a run added to the previous
 // window, the ray file, the "Distribution" calculation of the dialog's
-// nucleus, the preparations of nuclei made in secondary targets, and the
-// checks and ranges of a run.
+// nucleus, the preparations of nuclei made in secondary targets, the checks
+// and ranges of a run, and a window and the dialog that stay open while a
+// command replaces the line.
 
 #include "app/monte_carlo_dialog.h"
 
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,9 @@
 #include "app/monte_carlo_launch.h"
 #include "app/monte_carlo_run.h"
 #include "beamline/line_calculations.h"
+#include "documents/experiment_reader.h"
+#include "documents/experiment_writer.h"
+#include "foundation/background_work.h"
 #include "editors/fission/production_in_matter_dialog.h"
 #include "foundation/mechanisms.h"
 #include "engine/result_registry.h"
@@ -520,6 +525,49 @@ TEST_F(MonteCarloWorkersTest, OneAndFourWorkersAgreeBlockByBlock) {
   const WindowRun one = Run(1, 5, 2, 600), four = Run(4, 5, 2, 600);
   ASSERT_EQ(four.tried, 1200);
   ExpectTransmissionsAgree(one.blocks, four.blocks);
+}
+
+// A plot window on four workers and its dialog stay open while commands replace the line
+// (under their holds): the document read again, as a recent file is opened, and the plotted
+// dipole deleted. The window goes on counting on the new line, then pauses and says in its
+// caption why; the dialog's next run is on the line in force.
+TEST_F(MonteCarloWorkersTest, AWindowFollowsTheLineACommandReplacesOrSaysWhyItStopped) {
+  gWorkerLimit = 4;
+  const std::string document = FormatExperimentText("line.zpp", false);
+  const auto command = [](const std::function<void()>& edit) {
+    const BackgroundWorkHold hold;
+    edit();
+  };
+  const auto readDocument = [&] { ASSERT_EQ(ReadExperimentText(document, false).code, 1); };
+  TCN_MC_Dlg* dialog = Open();
+  PlotAfterSecondDipole(*dialog);
+  testing_support::ClickControl(*dialog, ui::kMcRunButton);
+  TMcTransGraph* window = WindowOf(*dialog);
+  ASSERT_NE(window, nullptr);
+  window->SetSliceEvents(200);
+  RunSlices(*window, 1);
+  command(readDocument);
+  RunSlices(*window, 1);
+  EXPECT_EQ(window->RunControl().State(), kMcRunning);
+  EXPECT_EQ(window->Counters().tried, 400);
+  EXPECT_EQ(window->Records()->LastBlock(), SecondDipole());
+  EXPECT_EQ(gTargetBlock->Statistics().Passed(0), 400);  // the new line's blocks count on
+
+  command([] { delete SecondDipole(); });
+  RunSlices(*window, 1);
+  EXPECT_EQ(window->RunControl().State(), kMcPaused);
+  EXPECT_EQ(window->Counters().tried, 400);
+  EXPECT_NE(window->windowTitle().toStdString().find("left the beam line: the Monte Carlo run stopped"),
+            std::string::npos);
+
+  command(readDocument);
+  testing_support::ClickControl(*dialog, ui::kMcRunButton);
+  TMcTransGraph* next = WindowOf(*dialog);
+  ASSERT_NE(next, window);
+  EXPECT_EQ(next->Records()->LastBlock(), SecondDipole());
+  next->SetSliceEvents(200);
+  RunSlices(*next, 1);
+  EXPECT_EQ(next->Counters().tried, 200);
 }
 
 // Escape between slices pauses the run with every transported event counted once in the

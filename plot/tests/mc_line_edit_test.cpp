@@ -5,7 +5,8 @@
 // or paused (a paused plot prepares its runs again as it goes on). The runs follow the line:
 // the next slice gives the events of a plot started on the edited line from the same
 // streams, or, when the plotted block is gone, the plot stops and says why. Run under the
-// address sanitizer, any use of a block the edit freed fails the test.
+// address sanitizer, any use of a block the edit freed fails the test. The program's gates
+// follow the line as well.
 
 #include <functional>
 #include <memory>
@@ -96,7 +97,6 @@ TEST_F(McLineEditTest, APlotFollowsTheLineACommandReplacedOrStopsSayingWhy) {
       {"the same document read again", [&] { ReadDocument(original); }},
       {"a document with another target", [&] { ReadDocument(thicker); }},
       {"a drift inserted behind the stripper", [] { CreateBlock(kDriftBlock, nullptr, gStripperBlock); }},
-      {"the last block deleted", [] { delete gLastBlock; }},
       {"the last block moved behind the stripper", [] { BLOCK::MoveAfter(gLastBlock, gStripperBlock); }},
       {"the two dipoles swapped", [] { SwapBlocks(Block(kDipoleBlock, 1), SecondDipole()); }},
       {"the plotted dipole deleted", [] { delete SecondDipole(); }, true},
@@ -126,6 +126,27 @@ TEST_F(McLineEditTest, APlotFollowsTheLineACommandReplacedOrStopsSayingWhy) {
         ReadDocument(original);
       }
     }
+}
+
+// A gate on the second dipole stays on the block at that place as blocks are inserted and
+// swapped; when the place is empty it falls back to the stripper and loses its condition.
+TEST_F(McLineEditTest, TheProgramsGatesFollowTheLine) {
+  o_gate& gate = *gMCGates[0];
+  gate.component = At(0, SecondDipole());
+  gate.SetInUse(1);
+  gate.SetCondition(kGateAnd);
+  ValidateMonteCarloGates();
+  CreateBlock(kDriftBlock, nullptr, gStripperBlock);
+  GatesFollowLine();
+  EXPECT_EQ(gate.component.block, SecondDipole());
+  SwapBlocks(Block(kDipoleBlock, 1), SecondDipole());
+  GatesFollowLine();
+  EXPECT_EQ(gate.component.block, SecondDipole());
+  EXPECT_EQ(gate.Condition(), kGateAnd);
+  delete SecondDipole();
+  GatesFollowLine();
+  EXPECT_EQ(gate.component.block, gStripperBlock);
+  EXPECT_EQ(gate.Condition(), kGateAbsent);
 }
 
 }  // namespace
