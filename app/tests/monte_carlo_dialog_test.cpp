@@ -99,6 +99,14 @@ class MonteCarloDialogTest : public MonteCarloRunTest {
     xBlocks->setCurrentIndex(position);
     testing_support::FindControl<QComboBox>(dialog, ui::kMcYBlockList)->setCurrentIndex(position);
   }
+  // A dialog's run after the second dipole in slices of 200 events; null when no window opened.
+  static TMcTransGraph* RunAfterSecondDipole(TCN_MC_Dlg& dialog) {
+    PlotAfterSecondDipole(dialog);
+    testing_support::ClickControl(dialog, ui::kMcRunButton);
+    TMcTransGraph* window = WindowOf(dialog);
+    if (window) window->SetSliceEvents(200);
+    return window;
+  }
   // Runs slices until the window pauses or the slices are done.
   static void RunSlices(TMcTransGraph& window, int slices) {
     testing_support::Render(window);  // sizes the cells
@@ -277,11 +285,8 @@ TEST_F(MonteCarloDialogTest, ADoubleClickOnTheFragmentOfAnIdentificationPlotAsks
 
 TEST_F(MonteCarloDialogTest, AddedRunCountsIntoThePreviousWindow) {
   TCN_MC_Dlg* dialog = Open();
-  PlotAfterSecondDipole(*dialog);
-  testing_support::ClickControl(*dialog, ui::kMcRunButton);
-  TMcTransGraph* window = WindowOf(*dialog);
+  TMcTransGraph* window = RunAfterSecondDipole(*dialog);
   ASSERT_NE(window, nullptr);
-  window->SetSliceEvents(200);
   RunSlices(*window, 2);
   const int tried = window->Counters().tried;
   ASSERT_EQ(tried, 400);
@@ -540,11 +545,8 @@ TEST_F(MonteCarloWorkersTest, AWindowFollowsTheLineACommandReplacesOrSaysWhyItSt
   };
   const auto readDocument = [&] { ASSERT_EQ(ReadExperimentText(document, false).code, 1); };
   TCN_MC_Dlg* dialog = Open();
-  PlotAfterSecondDipole(*dialog);
-  testing_support::ClickControl(*dialog, ui::kMcRunButton);
-  TMcTransGraph* window = WindowOf(*dialog);
+  TMcTransGraph* window = RunAfterSecondDipole(*dialog);
   ASSERT_NE(window, nullptr);
-  window->SetSliceEvents(200);
   RunSlices(*window, 1);
   command(readDocument);
   RunSlices(*window, 1);
