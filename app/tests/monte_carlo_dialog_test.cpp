@@ -27,6 +27,8 @@
 #include "platform/ui/command_ids.h"
 #include "app/monte_carlo_launch.h"
 #include "app/monte_carlo_run.h"
+#include "app/reverse_configuration.h"
+#include "app/transport_import.h"
 #include "beamline/line_calculations.h"
 #include "documents/experiment_reader.h"
 #include "documents/experiment_writer.h"
@@ -532,42 +534,59 @@ TEST_F(MonteCarloWorkersTest, OneAndFourWorkersAgreeBlockByBlock) {
   ExpectTransmissionsAgree(one.blocks, four.blocks);
 }
 
-// A plot window on four workers and its dialog stay open while commands replace the line
-// (under their holds): the document read again, as a recent file is opened, and the plotted
-// dipole deleted. The window goes on counting on the new line, then pauses and says in its
-// caption why; the dialog's next run is on the line in force.
+// A plot window on four workers and its dialog stay open while a command replaces the line
+// (under its hold): the document read again, as a recent file is opened; the plotted dipole
+// deleted; the reverse configuration; a TRANSPORT deck imported. While the new line has a
+// second dipole the window goes on counting on it, else it pauses and says in its caption why;
+// the dialog's next run is on the line in force.
 TEST_F(MonteCarloWorkersTest, AWindowFollowsTheLineACommandReplacesOrSaysWhyItStopped) {
   gWorkerLimit = 4;
   const std::string document = FormatExperimentText("line.zpp", false);
-  const auto command = [](const std::function<void()>& edit) {
-    const BackgroundWorkHold hold;
-    edit();
+  const std::string comment = gDocumentComment;
+  const auto readDocument = [&] {
+    ASSERT_EQ(ReadExperimentText(document, false).code, 1);
+    gDocumentComment = comment;
   };
-  const auto readDocument = [&] { ASSERT_EQ(ReadExperimentText(document, false).code, 1); };
+  struct Command {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Command commands[] = {
+      {"the document read again", readDocument},
+      {"the plotted dipole deleted", [] { delete SecondDipole(); }},
+      {"the reverse configuration", [] { ASSERT_TRUE(CreateReverseConfiguration(kTurnAround)); }},
+      {"a TRANSPORT deck imported",
+       [] { ASSERT_EQ(ImportTransportDeck("0\n1. 0.1 1. 0.2 2. 0.3 0.5 1.0 ;\n4. 1. 10. 'B' ;\n").status,
+                      TransportImportStatus::kImported); }},
+  };
   TCN_MC_Dlg* dialog = Open();
-  TMcTransGraph* window = RunAfterSecondDipole(*dialog);
-  ASSERT_NE(window, nullptr);
-  RunSlices(*window, 1);
-  command(readDocument);
-  RunSlices(*window, 1);
-  EXPECT_EQ(window->RunControl().State(), kMcRunning);
-  EXPECT_EQ(window->Counters().tried, 400);
-  EXPECT_EQ(window->Records()->LastBlock(), SecondDipole());
-  EXPECT_EQ(gTargetBlock->Statistics().Passed(0), 400);  // the new line's blocks count on
-
-  command([] { delete SecondDipole(); });
-  RunSlices(*window, 1);
-  EXPECT_EQ(window->RunControl().State(), kMcPaused);
-  EXPECT_EQ(window->Counters().tried, 400);
-  EXPECT_NE(window->windowTitle().toStdString().find("left the beam line: the Monte Carlo run stopped"),
-            std::string::npos);
-
-  command(readDocument);
-  testing_support::ClickControl(*dialog, ui::kMcRunButton);
-  TMcTransGraph* next = WindowOf(*dialog);
-  ASSERT_NE(next, window);
+  for (const Command& command : commands) {
+    TMcTransGraph* window = RunAfterSecondDipole(*dialog);
+    ASSERT_NE(window, nullptr) << command.what;
+    RunSlices(*window, 1);
+    {
+      const BackgroundWorkHold hold;
+      command.make();
+    }
+    RunSlices(*window, 1);
+    const std::string caption = window->windowTitle().toStdString();
+    if (SecondDipole()) {
+      EXPECT_EQ(window->RunControl().State(), kMcRunning) << command.what;
+      EXPECT_EQ(window->Counters().tried, 400) << command.what;
+      EXPECT_EQ(window->Records()->LastBlock(), SecondDipole()) << command.what;
+      EXPECT_EQ(gTargetBlock->Statistics().Passed(0), 400) << command.what;  // the new line's blocks count on
+    } else {
+      EXPECT_EQ(window->RunControl().State(), kMcPaused) << command.what;
+      EXPECT_EQ(window->Counters().tried, 200) << command.what;
+      EXPECT_NE(caption.find("left the beam line: the Monte Carlo run stopped"), std::string::npos) << command.what;
+    }
+    delete window;
+    readDocument();
+  }
+  // The dialog's next run, on the line read again.
+  TMcTransGraph* next = RunAfterSecondDipole(*dialog);
+  ASSERT_NE(next, nullptr);
   EXPECT_EQ(next->Records()->LastBlock(), SecondDipole());
-  next->SetSliceEvents(200);
   RunSlices(*next, 1);
   EXPECT_EQ(next->Counters().tried, 200);
 }
