@@ -95,7 +95,8 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
   // Frees the previous set; capacity < 1 leaves it empty and is returned, else 1.
   int AllocateMCRecords(int capacity);
   void FreeMCRecords();
-  // The new count; -1 when the set is full (the run object is deleted), -2 for null.
+  // The new count; -1 when the set is full or stopped (LineLost; the run object is deleted),
+  // -2 for null.
   int AddMCRecord(std::unique_ptr<McIsotopeRun> run, double beamIntensityPps);
   // Prepares every isotope with a progress popup from the settings in force,
   // then leaves out those whose shared cross-section model is missing, saying
@@ -109,7 +110,8 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
   // the status line; true then. Every slice asks first. Whatever changes what
   // the runs read holds the work first (BackgroundWorkHold): the stamp of the
   // prepared runs is taken as the first hold after their preparation begins,
-  // and the settings are judged only after a hold.
+  // and the settings are judged only after a hold. The runs follow an edited
+  // line first (PrepareOnLineInForce); false when the set stopped.
   bool FollowSettingsInForce();
   // Why the set gives no more events: a block its runs follow left the line (empty while
   // they go on). The set is then Finished and its runs are never used again.
