@@ -92,6 +92,7 @@ TCN_MC_Dlg::TCN_MC_Dlg(QWidget* parent, Creglage& nucleus, int block)
     const int check = kMcGateCheckFirst + kGateStep * i;
     OnCommand(check, [this, i] { EvGateCheck(i); });
     OnCommand(check + 1, [this, i] {
+      FollowLine();
       if (gMCGates[i] && TGateDlg(this, *gMCGates[i]).Execute() == kIdOk) ShowGate(i);
     });
   }
@@ -293,6 +294,7 @@ void TCN_MC_Dlg::EvGateCheck(int gate) {
 }
 
 void TCN_MC_Dlg::ShowGate(int gate) {
+  GatesFollowLine();
   o_gate* g = gMCGates[gate].get();
   const int first = kMcGateCheckFirst + kGateStep * gate + 2, second = first + 1;
   const McGateLines lines = g ? DescribeGate(*g) : McGateLines{kGateAbsent, "no gate", ""};
@@ -349,7 +351,35 @@ bool TCN_MC_Dlg::ReadRequest(McRunRequest& request) {
   return true;
 }
 
+void TCN_MC_Dlg::FollowLine() {
+  GatesFollowLine();
+  if (binding_.Current()) return;
+  const auto rebound = [this](BLOCK* b) {
+    BLOCK* now = binding_.Rebound(b);
+    return now || !b ? now : gStripperBlock;
+  };
+  block_ = rebound(block_);
+  for (TransPlot_component* axis : {&x_, &y_})
+    for (const TransPlot_component::Which which : TransPlot_component::kPointers)
+      axis->Pointer(which) = rebound(axis->Pointer(which));
+  binding_ = LineBinding();
+  // The lists show the line in force, each at the position from the stripper it showed.
+  struct Shown {
+    int list;
+    int index;
+    const std::vector<BLOCK*>& blocks;
+  };
+  std::vector<Shown> shown;
+  for (const int list : {kMcXBlockList, kMcYBlockList}) shown.push_back({list, SelectedIndex(list), lineBlocks_});
+  for (const int list : {kMcXStartList, kMcXStopList, kMcYStartList, kMcYStopList})
+    shown.push_back({list, SelectedIndex(list), matterBlocks_});
+  FillBlockLists();
+  for (const Shown& s : shown)
+    if (s.index >= 0) SelectIndex(s.list, std::min(s.index, static_cast<int>(s.blocks.size()) - 1));
+}
+
 void TCN_MC_Dlg::CmOk() {
+  FollowLine();
   ShowResultCount();
   McRunRequest request;
   if (!ready_ || !ReadRequest(request)) return;
@@ -369,6 +399,7 @@ void TCN_MC_Dlg::CmOk() {
 }
 
 void TCN_MC_Dlg::CmCalculationToFile() {
+  FollowLine();
   int position = SelectedIndex(kMcXBlockList);
   if (TCN_MC_file_Dlg(this, gRayGenerator, position, source_, EditedFragment(), gChosenReaction).Execute() != kIdOk)
     return;

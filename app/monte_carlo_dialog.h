@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/monte_carlo_run.h"
+#include "beamline/line_copy.h"
 #include "montecarlo/conjugate_fragment.h"
 #include "editors/mechanisms/scan_request_dialogs.h"
 #include "plot/window/mc_transmission_window.h"
@@ -130,6 +131,9 @@ class TCN_MC_Dlg : public TCN2reactDlg {
   // The block of a list position: `blocks` from the stripper on, null beyond.
   static BLOCK* BlockAt(const std::vector<BLOCK*>& blocks, int index);
   bool CheckAxes();
+  // After an edit of the line: the gates, the dialog's block and the axes' blocks taken at
+  // their places in the line in force (the stripper when a place is empty), the lists filled again.
+  void FollowLine();
 
   TransPlot_component x_;
   TransPlot_component y_;
@@ -137,6 +141,7 @@ class TCN_MC_Dlg : public TCN2reactDlg {
   BLOCK* block_;
   std::vector<BLOCK*> lineBlocks_;    // from the stripper to the first Faraday cup
   std::vector<BLOCK*> matterBlocks_;  // the matter blocks among them
+  LineBinding binding_;               // the line the pointers above belong to
   bool xDeposition_ = false, yDeposition_ = false, xEnvelope_ = false, yEnvelope_ = false;
   bool rayFileRequest_ = false;
   bool ready_ = false;

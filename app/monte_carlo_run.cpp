@@ -234,9 +234,6 @@ void OpenRayFile(TMcTransGraph& window, const McRunRequest& request, BLOCK* last
 }
 
 
-BLOCK* LastBlockOf(const McRecordSet& records) {
-  return records.GetMCRecord(0) ? records.GetMCRecord(0)->LastBlock() : nullptr;
-}
 
 // The header notes of the window's run of the request, from the settings in force.
 TMcTransGraph::Notes McNotes(const TMcTransGraph& window, const McRunRequest& request) {
@@ -261,7 +258,7 @@ TMcTransGraph* RunInPreviousWindow(TMcTransGraph& window, const McRunRequest& re
   window.showMaximized();
   window.activateWindow();
   control.PressRunButton();
-  BindMonteCarloStatistics(window, set, LastBlockOf(set));
+  BindMonteCarloStatistics(window, set);
   return &window;
 }
 
@@ -430,8 +427,8 @@ TMcTransGraph* StartMonteCarloTransmission(QWidget* parent, const McRunRequest& 
     window->show();
     return window;
   }
-  BLOCK* lastBlock = LastBlockOf(set);
-  BindMonteCarloStatistics(*window, set, lastBlock);
+  BLOCK* lastBlock = set.LastBlock();
+  BindMonteCarloStatistics(*window, set);
 
   const TransPlot_component& line = plan.lineAlongX ? request.x : request.y;
   const TransPlot_component& across = plan.lineAlongX ? request.y : request.x;

@@ -80,6 +80,7 @@ void TCN_MC_file_Dlg::SetupWindow() {
 }
 
 void TCN_MC_file_Dlg::ShowGateLines() {
+  GatesFollowLine();
   for (const auto& gate : gMCGates) {
     if (!gate || !gate->IsActive()) continue;
     const McGateLines lines = DescribeGate(*gate);

@@ -1,5 +1,7 @@
 #include "beamline/beam_line.h"
 
+#include <atomic>
+
 #include "beamline/matter_blocks.h"
 #include "beamline/optical_block.h"
 
@@ -9,9 +11,16 @@ thread_local constinit BLOCK* gFirstBlock = nullptr;
 thread_local constinit BLOCK* gLastBlock = nullptr;
 thread_local constinit BLOCK_Cible* gTargetBlock = nullptr;
 thread_local constinit BLOCK_Stripper* gStripperBlock = nullptr;
+thread_local constinit std::uint64_t gLineGeneration = 0;
+
+void NewLineGeneration() {
+  static std::atomic<std::uint64_t> generations{0};
+  gLineGeneration = ++generations;
+}
 
 void SwapBlocks(BLOCK* a, BLOCK* b) {
   if (a == b || !a || !b) return;
+  NewLineGeneration();
   if (b->next_ == a) std::swap(a, b);
   BLOCK* aPrev = a->prev_;
   BLOCK* aNext = a->next_;

@@ -2,6 +2,8 @@
 // The beam line: its four anchors, the block factory and the walks over the
 // line. Unless said otherwise a walk visits only enabled blocks.
 
+#include <cstdint>
+
 #include "beamline/block.h"
 
 namespace zefa {
@@ -14,6 +16,13 @@ extern thread_local constinit BLOCK* gFirstBlock;
 extern thread_local constinit BLOCK* gLastBlock;
 extern thread_local constinit BLOCK_Cible* gTargetBlock;
 extern thread_local constinit BLOCK_Stripper* gStripperBlock;
+// The generation of the current thread's line: a value no line had before whenever a block
+// is linked in, unlinked or moved (the block's constructor, destructor, MoveAfter, SwapBlocks)
+// and a line's own again when it is made the thread's (SwitchLine). A holder of block
+// pointers that kept it sees at its next use whether they may be gone (LineBinding).
+extern thread_local constinit std::uint64_t gLineGeneration;
+// Gives the current thread's line a new generation.
+void NewLineGeneration();
 
 // Constructs the class of the kind with its default material behind `after`;
 // null for a kind outside 0..17.

@@ -65,6 +65,7 @@ BLOCK::~BLOCK() {
 }
 
 void BLOCK::LinkBehind(BLOCK* after) {
+  NewLineGeneration();
   if (!gFirstBlock) {
     gFirstBlock = gLastBlock = this;
     return;
@@ -80,6 +81,7 @@ void BLOCK::LinkBehind(BLOCK* after) {
 }
 
 void BLOCK::Unlink() {
+  NewLineGeneration();
   if (gFirstBlock == this) gFirstBlock = next_;
   if (gLastBlock == this) gLastBlock = prev_;
   if (prev_) prev_->next_ = next_;

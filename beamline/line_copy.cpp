@@ -1,11 +1,14 @@
 #include "beamline/line_copy.h"
 
+#include <algorithm>
+#include <map>
+
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 
 namespace zefa {
 
-LineAnchors CurrentLine() { return {gFirstBlock, gLastBlock, gTargetBlock, gStripperBlock}; }
+LineAnchors CurrentLine() { return {gFirstBlock, gLastBlock, gTargetBlock, gStripperBlock, gLineGeneration}; }
 
 LineAnchors SwitchLine(const LineAnchors& line) {
   const LineAnchors previous = CurrentLine();
@@ -13,6 +16,7 @@ LineAnchors SwitchLine(const LineAnchors& line) {
   gLastBlock = line.last;
   gTargetBlock = line.target;
   gStripperBlock = line.stripper;
+  gLineGeneration = line.generation;
   return previous;
 }
 
@@ -39,6 +43,29 @@ LineCopy::LineCopy(const LineAnchors& source) {
 LineCopy::~LineCopy() {
   const ScopedLine own(line_);
   DeleteLine();
+}
+
+LineBinding::LineBinding() : generation_(gLineGeneration) {
+  std::map<int, int> ordinals;
+  for (const BLOCK* b = gFirstBlock; b; b = b->Next()) 
+    places_.push_back({b, b->GetKind(), ++ordinals[b->GetKind()], b->GetLabel()});
+}
+
+bool LineBinding::Current() const { return generation_ == gLineGeneration; }
+
+const LineBinding::Place* LineBinding::Find(const BLOCK* b) const {
+  const auto found = std::find_if(places_.begin(), places_.end(), [b](const Place& p) { return p.block == b; });
+  return b && found != places_.end() ? &*found : nullptr;
+}
+
+BLOCK* LineBinding::Rebound(const BLOCK* b) const {
+  const Place* place = Find(b);
+  return place ? FindBlockOfKind(place->kind, place->ordinal) : nullptr;
+}
+
+std::string LineBinding::LabelOf(const BLOCK* b) const {
+  const Place* place = Find(b);
+  return place ? place->label : std::string();
 }
 
 }  // namespace zefa

@@ -1,7 +1,11 @@
 #pragma once
 // Copies of the whole beam line: a worker of a parallel run makes the line it
 // works on its thread's line, so that what a calculation writes into the
-// blocks stays its own.
+// blocks stays its own. The binding of a holder of block pointers to a line.
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace zefa {
 
@@ -15,6 +19,7 @@ struct LineAnchors {
   BLOCK* last = nullptr;
   BLOCK_Cible* target = nullptr;
   BLOCK_Stripper* stripper = nullptr;
+  std::uint64_t generation = 0;  // gLineGeneration of the line
 };
 
 // The current thread's line.
@@ -53,6 +58,37 @@ class ScopedLine {
 
  private:
   LineAnchors saved_;
+};
+
+// LineBinding: where the blocks of the current thread's line stand, kept by a holder of
+// block pointers so that it finds its blocks again after the line was edited. A block's
+// place is its kind and its ordinal among the blocks of the kind over the whole line (the
+// "D2" of the second dipole); a holder that sees another line generation takes for each of
+// its pointers the block at the pointer's place in the line as it is now, or stops when that
+// place is empty. A pointer is only looked up, never read, so it may point at a block gone.
+class LineBinding {
+ public:
+  // The current thread's line as it is now.
+  LineBinding();
+
+  // The line has not been edited since (same generation).
+  bool Current() const;
+  // The block of the current line at the place b had in the bound line: null for null, for a
+  // pointer that was no block of it and when the line has no block at that place now.
+  BLOCK* Rebound(const BLOCK* b) const;
+  // The label b had in the bound line; empty when it was no block of it.
+  std::string LabelOf(const BLOCK* b) const;
+
+ private:
+  struct Place {
+    const BLOCK* block;
+    int kind;
+    int ordinal;  // 1-based among the blocks of the kind
+    std::string label;
+  };
+  const Place* Find(const BLOCK* b) const;
+  std::uint64_t generation_;
+  std::vector<Place> places_;
 };
 
 }  // namespace zefa

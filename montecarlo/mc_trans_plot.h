@@ -91,6 +91,7 @@ class MC_TransPlot : public MC_Trans_Base {
   const RayFileValues* RayFileValuesAt(const BLOCK* block) const;
   // Rays read from an input rays file instead of the beam, from the next PrepareIsotope on.
   void SetInputRays(const std::string& path) { inputRaysPath_ = path; }
+  const std::string& InputRaysPath() const { return inputRaysPath_; }
   // A PrepareIsotopeResult; the run is ready when it is positive.
   int PrepareIsotope();
   // Whether the last preparation had no shared model to take its production cross sections

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "beamline/beam_line.h"
+#include "beamline/line_copy.h"
 #include "beamline/matter_blocks.h"
 #include "montecarlo/parameter_names.h"
 
@@ -83,17 +85,40 @@ int o_gate::Validate(bool check) {
   return condition_;
 }
 
+namespace {
+
+// The line the gates' blocks belong to; none before they were first bound.
+std::optional<LineBinding>& GatesBinding() {
+  static std::optional<LineBinding> binding;
+  return binding;
+}
+
+}  // namespace
+
 void ResolveMonteCarloGates() {
   for (const std::unique_ptr<o_gate>& gate : gMCGates) {
     if (!gate) continue;
     gate->component.ResolveBlocks();
     gate->Validate(true);
   }
+  GatesBinding().emplace();
 }
 
 void ValidateMonteCarloGates() {
   for (const std::unique_ptr<o_gate>& gate : gMCGates)
     if (gate) gate->Validate(true);
+  GatesBinding().emplace();
+}
+
+void GatesFollowLine() {
+  std::optional<LineBinding>& binding = GatesBinding();
+  if (binding && binding->Current()) return;
+  if (binding)
+    for (const std::unique_ptr<o_gate>& gate : gMCGates)
+      if (gate)
+        for (const TransPlot_component::Which which : TransPlot_component::kPointers)
+          gate->component.Pointer(which) = binding->Rebound(gate->component.Pointer(which));
+  ValidateMonteCarloGates();
 }
 
 }  // namespace zefa

@@ -82,5 +82,10 @@ inline std::array<std::unique_ptr<o_gate>, kMonteCarloGateCount> gMCGates;
 void ResolveMonteCarloGates();
 // After the line changed (a configuration read, blocks deleted): each gate validated.
 void ValidateMonteCarloGates();
+// The gates' blocks on the calling thread's line as it is: after an edit of the line since
+// the gates were last bound to it, each block is taken at its place in the line
+// (LineBinding; the stripper when the place is empty) and the gates are validated. The
+// calling thread's users of the gates' blocks call it first; Resolve and Validate bind them.
+void GatesFollowLine();
 
 }  // namespace zefa

@@ -42,6 +42,7 @@ MonteCarloWorkers::MonteCarloWorkers(int workers, McStream from)
     copies_.push_back(std::make_unique<WorkerCopies>(CurrentLine()));
     workerBlocks_.push_back(Blocks(copies_.back()->line.Anchors()));
   }
+  generation_ = gLineGeneration;
   DiscardStatistics();
   for (int w = 0; w < workers; ++w)
     threads_.emplace_back([this, w] {
@@ -141,6 +142,10 @@ void MonteCarloWorkers::DiscardStatistics() {
 }
 
 void MonteCarloWorkers::MergeStatistics() {
+  if (generation_ != gLineGeneration) {
+    DiscardStatistics();
+    return;
+  }
   std::vector<TransmissionStatistics*> own;
   ForEachStatistics(blocks_, gTargetBlock, [&](std::size_t, TransmissionStatistics& s) { own.push_back(&s); });
   for (int w = 0; w < Count(); ++w)

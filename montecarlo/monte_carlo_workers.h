@@ -68,7 +68,8 @@ class MonteCarloWorkers {
   // The copy on a worker's line of a block of the calling thread's line (null for null or another block).
   BLOCK* OnWorkerLine(int worker, const BLOCK* block) const;
   // Adds the workers' block and gate statistics to the calling thread's line
-  // and clears the workers'; or only clears them.
+  // and clears the workers'; or only clears them. Counts made on copies of a
+  // line edited since (another line generation) are only cleared.
   void MergeStatistics();
   void DiscardStatistics();
 
@@ -76,6 +77,7 @@ class MonteCarloWorkers {
   void Work(int worker);
 
   std::vector<BLOCK*> blocks_;  // the calling thread's line
+  std::uint64_t generation_ = 0;  // of that line as the copies were made
   std::uint64_t seed_;
   long blocksRun_ = 0;  // blocks handed out by earlier StartBlocks
   std::atomic<long> nextBlock_{0};

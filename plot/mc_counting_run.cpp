@@ -14,6 +14,7 @@ McCountingRun::McCountingRun(int plotMode, McEventSource& source, McCellMatrix& 
       paint_(std::move(paint)) {}
 
 McSliceRun::Stop McCountingRun::RunEvent() {
+  if (source_.Finished()) return Stop::kSourceFinished;  // before its first event too
   ++counters_.tried;
   const McEvent event = source_.Next();
   if (InputRaysExhausted(event.code)) {

@@ -30,6 +30,10 @@ bool McRayFile::Close() {
   return written;
 }
 
+void McRayFile::Rebind(const std::function<BLOCK*(const BLOCK*)>& onLine) {
+  for (BLOCK*& block : settings_.locationBlocks) block = onLine(block);
+}
+
 int McRayFile::LocationCount() const { return std::clamp(settings_.locationCount, 0, kRayFileLocationCount); }
 
 void McRayFile::Put(const std::string& text) {

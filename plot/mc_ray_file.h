@@ -6,6 +6,7 @@
 // written. The lines go to a temporary file that replaces the target when the
 // file is closed; a failed write keeps the old file and is reported then.
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -37,6 +38,8 @@ class McRayFile {
   // Location l's block as the settings name it.
   const BLOCK* Location(int l) const { return settings_.locationBlocks[l]; }
   int LocationCount() const;
+  // Each location's block replaced by onLine(block), after an edit of the line.
+  void Rebind(const std::function<BLOCK*(const BLOCK*)>& onLine);
   // One line: the ray's quantities at each location, null where it did not come.
   void Write(long eventNumber, std::span<const RayQuantities* const> locations);
   long Written() const { return written_; }

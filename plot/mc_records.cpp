@@ -78,6 +78,8 @@ int McRecordSet::AllocateMCRecords(int capacity) {
 
 void McRecordSet::FreeMCRecords() {
   workers_.reset();
+  binding_.reset();
+  lineLost_.clear();
   stream_.reset();
   preparedStamp_.clear();
   workersRefused_ = false;
@@ -93,7 +95,9 @@ void McRecordSet::FreeMCRecords() {
 int McRecordSet::AddMCRecord(std::unique_ptr<McIsotopeRun> run, double beamIntensityPps) {
   if (!run) return -2;
   if (GetMCRecordCount() >= capacity_) return -1;  // the run object goes with `run`
+  if (!FollowLine()) return -1;
   if (recordKind_ == 0 || recordKind_ == 2) run->RefreshTransmission();
+  if (!binding_) binding_.emplace();
   runs_.push_back(std::move(run));
   beamPps_ = beamIntensityPps;
   Weigh(GetMCRecordCount() - 1);
@@ -135,7 +139,52 @@ void McRecordSet::WeighAll() {
   for (int i = 0; i < GetMCRecordCount(); ++i) Weigh(i);
 }
 
+bool McRecordSet::FollowLine() {
+  if (!lineLost_.empty()) return false;
+  if (!binding_ || binding_->Current()) return true;
+  if (workers_) stream_ = workers_->Stream();
+  workers_.reset();  // their lines are copies of the old one
+  bool gone = false;
+  const auto onLine = [this, &gone](const BLOCK* b) {
+    BLOCK* now = binding_->Rebound(b);
+    if (b && !now && lineLost_.empty()) lineLost_ = binding_->LabelOf(b);
+    gone = gone || (b && !now);
+    return now;
+  };
+  std::vector<std::unique_ptr<McIsotopeRun>> rebound;
+  for (const auto& run : runs_) {
+    rebound.push_back(run->Rebound(onLine));
+    if (!rebound.back()) gone = true;
+  }
+  if (rayFile_) rayFile_->Rebind(onLine);
+  if (gone) {
+    lineLost_ = "The block " + (lineLost_.empty() ? std::string("followed") : lineLost_) +
+                " of this plot left the beam line: the Monte Carlo run stopped";
+    User().SetStatusText(lineLost_);
+    return false;
+  }
+  runs_ = std::move(rebound);
+  for (auto& run : runs_) run->SetRayFileGeneration(rayFileGeneration_);
+  binding_.emplace();
+  return true;
+}
+
+bool McRecordSet::PrepareOnLineInForce() {
+  if (!binding_ || binding_->Current()) return lineLost_.empty();
+  if (!FollowLine()) return false;
+  PrepareAgain();
+  return lineLost_.empty();
+}
+
+void McRecordSet::PrepareAgain() {
+  if (recordKind_ == 0 || recordKind_ == 2)
+    for (auto& run : runs_) run->RefreshTransmission();
+  WeighAll();
+  InitializeMCRecords();
+}
+
 int McRecordSet::InitializeMCRecords() {
+  if (!FollowLine()) return 0;
   if (workers_) stream_ = workers_->Stream();
   workers_.reset();  // they copy the runs as they are prepared now
   workersRefused_ = false;
@@ -179,13 +228,10 @@ void McRecordSet::TakePreparedStamp() {
 
 bool McRecordSet::FollowSettingsInForce() {
   FollowTableFiles();  // a table rewritten on disk is replaced under a hold
-  if (!held_) return false;
+  if (!PrepareOnLineInForce() || !held_) return false;
   held_ = BackgroundWorkHeld();  // a hold that lives on may change more
   if (preparedStamp_.empty() || SettledStamp() == preparedStamp_) return false;
-  if (recordKind_ == 0 || recordKind_ == 2)
-    for (auto& run : runs_) run->RefreshTransmission();
-  WeighAll();
-  InitializeMCRecords();
+  PrepareAgain();
   User().SetStatusText(kMcSettingsChangedText);
   return true;
 }
@@ -201,6 +247,10 @@ McIsotopeRun* McRecordSet::GetMCRecord(int i) const {
   return i >= 0 && i < GetMCRecordCount() ? runs_[i].get() : nullptr;
 }
 
+BLOCK* McRecordSet::LastBlock() const {
+  return lineLost_.empty() && !runs_.empty() ? runs_[0]->LastBlock() : nullptr;
+}
+
 void McRecordSet::ClearSums() {
   std::fill(sumX_.begin(), sumX_.end(), 0.0);
   std::fill(sumY_.begin(), sumY_.end(), 0.0);
@@ -212,7 +262,7 @@ void McRecordSet::ClearSums() {
 
 int McRecordSet::DrawIsotope() {
   const int count = GetMCRecordCount();
-  if (count == 0) return -1;
+  if (count == 0 || !lineLost_.empty()) return -1;
   const int i = DrawnIsotope(WeightSampler(), triedEvents_, count);
   ++triedEvents_;
   ++tried_[i];
@@ -220,7 +270,7 @@ int McRecordSet::DrawIsotope() {
 }
 
 McRecordWorkers* McRecordSet::Workers() {
-  if (workerCount_ < 2 || rayFileGeneration_ || workersRefused_) return nullptr;
+  if (workerCount_ < 2 || rayFileGeneration_ || workersRefused_ || !lineLost_.empty()) return nullptr;
   if (!workers_) workers_ = McRecordWorkers::Make(*this, workerCount_, stream_);
   workersRefused_ = !workers_;
   return workers_.get();
@@ -284,7 +334,7 @@ void McRecordSet::WriteRay(const McIsotopeRun& run, const McEvent& event) {
   rayFile_->Write(rayFile_->AllRays() ? triedEvents_ : passedEvents_ + 1, locations);
 }
 
-bool McRecordSet::Finished() const { return rayFile_ && rayFile_->Complete(); }
+bool McRecordSet::Finished() const { return !lineLost_.empty() || (rayFile_ && rayFile_->Complete()); }
 
 void McRecordSet::Passed(const McEvent& event, const McPair& pair) {
   if (event.isotope < 0 || event.isotope >= GetMCRecordCount()) return;

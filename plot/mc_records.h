@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "beamline/line_copy.h"
 #include "foundation/background_work.h"
 #include "montecarlo/monte_carlo_workers.h"
 #include "montecarlo/ray_quantities.h"
@@ -66,6 +67,11 @@ class McIsotopeRun {
   virtual std::unique_ptr<McIsotopeRun> CopyOnLine(const std::function<BLOCK*(const BLOCK*)>& /*onLine*/) const {
     return nullptr;
   }
+  // The same run on the calling thread's line as it is now, whose block for each block of
+  // this one `onLine` gives, not prepared; null when it cannot be made there.
+  virtual std::unique_ptr<McIsotopeRun> Rebound(const std::function<BLOCK*(const BLOCK*)>& /*onLine*/) const {
+    return nullptr;
+  }
 };
 
 // The weight of an isotope from its fragment's results R and the target
@@ -89,26 +95,32 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
   // Frees the previous set; capacity < 1 leaves it empty and is returned, else 1.
   int AllocateMCRecords(int capacity);
   void FreeMCRecords();
-  // The new count; -1 when the set is full (the run object is deleted), -2 for null.
+  // The new count; -1 when the set is full or stopped (LineLost; the run object is deleted),
+  // -2 for null.
   int AddMCRecord(std::unique_ptr<McIsotopeRun> run, double beamIntensityPps);
   // Prepares every isotope with a progress popup from the settings in force,
   // then leaves out those whose shared cross-section model is missing, saying
   // so in the status line; the count, or -(i + 1) when isotope i failed. The
-  // events go on where they stand, from the same streams. The stamp of the
-  // prepared runs is taken as the preparation ends (a question asked during it
-  // changes nothing); when it differs from that of the preparation before, the
-  // counting starts afresh (SetupChanges).
+  // events go on where they stand, from the same streams. Runs bound to blocks
+  // the line no longer has are bound to the line first (FollowLine); 0 when
+  // the set stopped. The stamp of the prepared runs is taken as the preparation
+  // ends (a question asked during it changes nothing); when it differs from
+  // that of the preparation before, the counting starts afresh (SetupChanges).
   int InitializeMCRecords();
-  // When what the runs read changed since they were prepared (judged by its
-  // contents, McSettingsStamp), weighs and prepares them again and says so in
-  // the status line (kMcSettingsChangedText); true then. Every slice asks first.
-  // Whatever changes what the runs read holds the work first
-  // (BackgroundWorkHold): the settings are judged only after a hold, with the
-  // work of every window settled.
+  // The runs follow an edited line first (PrepareOnLineInForce; false when the
+  // set stopped). Then, when what the runs read changed since they were
+  // prepared (judged by its contents, McSettingsStamp), weighs and prepares them
+  // again and says so in the status line (kMcSettingsChangedText); true then.
+  // Every slice asks first. Whatever changes what the runs read holds the work
+  // first (BackgroundWorkHold): the settings are judged only after a hold, with
+  // the work of every window settled.
   bool FollowSettingsInForce();
   // How many preparations found settings other than those of the preparation
   // before: each clears the sums, and a plot starts its counts afresh.
   int SetupChanges() const { return setupChanges_; }
+  // Why the set gives no more events: a block its runs follow left the line (empty while
+  // they go on). The set is then Finished and its runs are never used again.
+  const std::string& LineLost() const { return lineLost_; }
   // Every run object's ray-file generation; the ray file is written only while it is on.
   void SetRayFileGeneration(bool on);
   bool RayFileGeneration() const { return rayFileGeneration_; }
@@ -118,6 +130,9 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
   int Capacity() const { return capacity_; }
   // Null outside 0..count - 1.
   McIsotopeRun* GetMCRecord(int i) const;
+  // The last block the first run follows its rays to on the line in force; null when
+  // there is none or the set stopped (LineLost).
+  BLOCK* LastBlock() const;
 
   double WeightSum() const { return weightSum_; }
   double Weight(int i) const { return weights_ ? weights_->GetValue(i + 1) : 0; }
@@ -161,7 +176,7 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
   int NextEnvelope(distribution& envelope, int axisKind, const EnvelopeOptions& options);
   McEvent Next() override;
   void Passed(const McEvent& event, const McPair& pair) override;
-  // The ray file has all its rays.
+  // The ray file has all its rays, or the line lost a block of the runs.
   bool Finished() const override;
 
  private:
@@ -170,6 +185,16 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
   void HoldBegins() override { held_ = true; }
   // The stamp of the prepared runs as their preparation ends.
   void TakePreparedStamp();
+  // After an edit of the line (another line generation) every run is replaced by its
+  // copy on the line as it is now, each block taken at its place (LineBinding), not yet
+  // prepared, and the workers with their copies of the old line are dropped; when a place
+  // is empty the set stops (LineLost). True when the runs are bound to the line in force.
+  bool FollowLine();
+  // FollowLine and, when it replaced the runs, their weighing and preparation
+  // (PrepareAgain). False when the set stopped.
+  bool PrepareOnLineInForce();
+  // Every run's transmission, weight and preparation from the settings in force.
+  void PrepareAgain();
   // Gives the run at index i its weight and adds it to the sums.
   void Weigh(int i);
   // Every run's weight from the sums cleared.
@@ -209,6 +234,8 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
   bool workersRefused_ = false;               // a run could not go on a worker: this preparation runs on one thread
   bool keepProfiles_ = false;
   bool lastFromWorkers_ = false;  // the last event came from the workers
+  std::optional<LineBinding> binding_;  // the line as the runs were bound to it; none before the first run
+  std::string lineLost_;
 };
 
 // The digest of everything a run object reads as it prepares and transports

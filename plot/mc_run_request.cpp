@@ -35,6 +35,7 @@ std::vector<Ccalc> McRequestIsotopes(const McRunRequest& request) {
 }
 
 std::unique_ptr<McRecordSet> MakeMcRecords(const McRunRequest& request) {
+  GatesFollowLine();  // the runs copy them
   const std::vector<Ccalc> isotopes = McRequestIsotopes(request);
   auto records = std::make_unique<McRecordSet>(request.source);
   records->AllocateMCRecords(static_cast<int>(isotopes.size()));

@@ -48,6 +48,14 @@ std::unique_ptr<McIsotopeRun> McTransIsotopeRun::CopyOnLine(
   return std::make_unique<McTransIsotopeRun>(run_->CopyOnLine(onLine), fragment_, targetResultIndex_, unitWeight_);
 }
 
+std::unique_ptr<McIsotopeRun> McTransIsotopeRun::Rebound(const std::function<BLOCK*(const BLOCK*)>& onLine) const {
+  std::unique_ptr<MC_TransPlot> copy = run_->CopyOnLine(onLine);
+  copy->SetInputRays(run_->InputRaysPath());
+  auto rebound = std::make_unique<McTransIsotopeRun>(std::move(copy), fragment_, targetResultIndex_, unitWeight_);
+  rebound->SetRayFileGeneration(rayFileGeneration_);
+  return rebound;
+}
+
 McProfiles McTransIsotopeRun::Profiles() const {
   return {run_->DepositionProfile(0), run_->DepositionProfile(1), run_->DepositionLength()};
 }

@@ -36,6 +36,8 @@ class McTransIsotopeRun final : public McIsotopeRun {
   // Not a run that reads input rays (read in turn from one file).
   bool GoesOnWorkers() const override;
   std::unique_ptr<McIsotopeRun> CopyOnLine(const std::function<BLOCK*(const BLOCK*)>& onLine) const override;
+  // The copy with the input rays and the ray-file generation of this run.
+  std::unique_ptr<McIsotopeRun> Rebound(const std::function<BLOCK*(const BLOCK*)>& onLine) const override;
 
   MC_TransPlot& Run() { return *run_; }
 

@@ -8,8 +8,9 @@
 
 namespace zefa {
 
-McRecordRun::McRecordRun(const McRecordSet& records, const TGraph& window, BLOCK* lastBlock)
-    : records_(records), window_(window), lastBlock_(lastBlock) {}
+McRecordRun::McRecordRun(const McRecordSet& records, const TGraph& window) : records_(records), window_(window) {}
+
+BLOCK* McRecordRun::LastBlock() const { return records_.LastBlock(); }
 
 std::string McRecordRun::Title() const { return window_.Title(); }
 
@@ -30,9 +31,9 @@ int McRecordRun::PassedRays(int j) const { return records_.Passed(j); }
 
 int McRecordRun::GeneratedRays(int j) const { return records_.Tried(j); }
 
-void BindMonteCarloStatistics(TGraph& window, const McRecordSet& records, BLOCK* lastBlock) {
-  window.OnCommand(kCmMcStatistics, [&window, &records, lastBlock] {
-    const McRecordRun run(records, window, lastBlock);
+void BindMonteCarloStatistics(TGraph& window, const McRecordSet& records) {
+  window.OnCommand(kCmMcStatistics, [&window, &records] {
+    const McRecordRun run(records, window);
     (new TShowMCtrans(&window, run))->show();
   });
 }

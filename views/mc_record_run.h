@@ -13,12 +13,13 @@ class TGraph;
 
 class McRecordRun final : public MonteCarloRun {
  public:
-  // The run's window gives the title and notes; lastBlock: where the run ends.
-  McRecordRun(const McRecordSet& records, const TGraph& window, BLOCK* lastBlock);
+  // The run's window gives the title and notes; the records where the run ends on the line
+  // in force (McRecordSet::LastBlock).
+  McRecordRun(const McRecordSet& records, const TGraph& window);
 
   std::string Title() const override;
   std::string Note(int i) const override;
-  BLOCK* LastBlock() const override { return lastBlock_; }
+  BLOCK* LastBlock() const override;
   // A gate of the program's set that is in use with a condition.
   bool GateActive(int gate) const override;
   int IsotopeCount() const override;
@@ -29,11 +30,10 @@ class McRecordRun final : public MonteCarloRun {
  private:
   const McRecordSet& records_;
   const TGraph& window_;
-  BLOCK* lastBlock_;
 };
 
 // Command 12074 of the window opens the statistics of the records as they are
 // then. The records belong to the window (its event source).
-void BindMonteCarloStatistics(TGraph& window, const McRecordSet& records, BLOCK* lastBlock);
+void BindMonteCarloStatistics(TGraph& window, const McRecordSet& records);
 
 }  // namespace zefa

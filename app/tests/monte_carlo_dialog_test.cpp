@@ -2,8 +2,9 @@
 // experiment: the choices it keeps, Quit and the close box, a run in its plot
 // window with records, statistics and Escape, a run added to the previous
 // window, the ray file, the "Distribution" calculation of the dialog's
-// nucleus, the preparations of nuclei made in secondary targets, and the
-// checks and ranges of a run.
+// nucleus, the preparations of nuclei made in secondary targets, the checks
+// and ranges of a run, and a window and the dialog that stay open while a
+// command replaces the line.
 
 #include "app/monte_carlo_dialog.h"
 
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,12 @@
 #include "platform/ui/command_ids.h"
 #include "app/monte_carlo_launch.h"
 #include "app/monte_carlo_run.h"
+#include "app/reverse_configuration.h"
+#include "app/transport_import.h"
 #include "beamline/line_calculations.h"
+#include "documents/experiment_reader.h"
+#include "documents/experiment_writer.h"
+#include "foundation/background_work.h"
 #include "editors/fission/production_in_matter_dialog.h"
 #include "foundation/mechanisms.h"
 #include "engine/result_registry.h"
@@ -93,6 +100,14 @@ class MonteCarloDialogTest : public MonteCarloRunTest {
     ASSERT_GE(position, 0);
     xBlocks->setCurrentIndex(position);
     testing_support::FindControl<QComboBox>(dialog, ui::kMcYBlockList)->setCurrentIndex(position);
+  }
+  // A dialog's run after the second dipole in slices of 200 events; null when no window opened.
+  static TMcTransGraph* RunAfterSecondDipole(TCN_MC_Dlg& dialog) {
+    PlotAfterSecondDipole(dialog);
+    testing_support::ClickControl(dialog, ui::kMcRunButton);
+    TMcTransGraph* window = WindowOf(dialog);
+    if (window) window->SetSliceEvents(200);
+    return window;
   }
   // Runs slices until the window pauses or the slices are done.
   static void RunSlices(TMcTransGraph& window, int slices) {
@@ -272,11 +287,8 @@ TEST_F(MonteCarloDialogTest, ADoubleClickOnTheFragmentOfAnIdentificationPlotAsks
 
 TEST_F(MonteCarloDialogTest, AddedRunCountsIntoThePreviousWindow) {
   TCN_MC_Dlg* dialog = Open();
-  PlotAfterSecondDipole(*dialog);
-  testing_support::ClickControl(*dialog, ui::kMcRunButton);
-  TMcTransGraph* window = WindowOf(*dialog);
+  TMcTransGraph* window = RunAfterSecondDipole(*dialog);
   ASSERT_NE(window, nullptr);
-  window->SetSliceEvents(200);
   RunSlices(*window, 2);
   const int tried = window->Counters().tried;
   ASSERT_EQ(tried, 400);
@@ -520,6 +532,63 @@ TEST_F(MonteCarloWorkersTest, OneAndFourWorkersAgreeBlockByBlock) {
   const WindowRun one = Run(1, 5, 2, 600), four = Run(4, 5, 2, 600);
   ASSERT_EQ(four.tried, 1200);
   ExpectTransmissionsAgree(one.blocks, four.blocks);
+}
+
+// A plot window on four workers and its dialog stay open while a command replaces the line
+// (under its hold): the document read again, as a recent file is opened; the plotted dipole
+// deleted; the reverse configuration; a TRANSPORT deck imported. While the new line has a
+// second dipole the window goes on counting on it, else it pauses and says in its caption why;
+// the dialog's next run is on the line in force.
+TEST_F(MonteCarloWorkersTest, AWindowFollowsTheLineACommandReplacesOrSaysWhyItStopped) {
+  gWorkerLimit = 4;
+  const std::string document = FormatExperimentText("line.zpp", false);
+  const std::string comment = gDocumentComment;
+  const auto readDocument = [&] {
+    ASSERT_EQ(ReadExperimentText(document, false).code, 1);
+    gDocumentComment = comment;
+  };
+  struct Command {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Command commands[] = {
+      {"the document read again", readDocument},
+      {"the plotted dipole deleted", [] { delete SecondDipole(); }},
+      {"the reverse configuration", [] { ASSERT_TRUE(CreateReverseConfiguration(kTurnAround)); }},
+      {"a TRANSPORT deck imported",
+       [] { ASSERT_EQ(ImportTransportDeck("0\n1. 0.1 1. 0.2 2. 0.3 0.5 1.0 ;\n4. 1. 10. 'B' ;\n").status,
+                      TransportImportStatus::kImported); }},
+  };
+  TCN_MC_Dlg* dialog = Open();
+  for (const Command& command : commands) {
+    TMcTransGraph* window = RunAfterSecondDipole(*dialog);
+    ASSERT_NE(window, nullptr) << command.what;
+    RunSlices(*window, 1);
+    {
+      const BackgroundWorkHold hold;
+      command.make();
+    }
+    RunSlices(*window, 1);
+    const std::string caption = window->windowTitle().toStdString();
+    if (SecondDipole()) {
+      EXPECT_EQ(window->RunControl().State(), kMcRunning) << command.what;
+      EXPECT_EQ(window->Counters().tried, 400) << command.what;
+      EXPECT_EQ(window->Records()->LastBlock(), SecondDipole()) << command.what;
+      EXPECT_EQ(gTargetBlock->Statistics().Passed(0), 400) << command.what;  // the new line's blocks count on
+    } else {
+      EXPECT_EQ(window->RunControl().State(), kMcPaused) << command.what;
+      EXPECT_EQ(window->Counters().tried, 200) << command.what;
+      EXPECT_NE(caption.find("left the beam line: the Monte Carlo run stopped"), std::string::npos) << command.what;
+    }
+    delete window;
+    readDocument();
+  }
+  // The dialog's next run, on the line read again.
+  TMcTransGraph* next = RunAfterSecondDipole(*dialog);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->Records()->LastBlock(), SecondDipole());
+  RunSlices(*next, 1);
+  EXPECT_EQ(next->Counters().tried, 200);
 }
 
 // Escape between slices pauses the run with every transported event counted once in the

@@ -107,6 +107,12 @@ void TMcTransGraph::PaintOverCells(ui::DC& dc) {
   TMcGraph::PaintOverCells(dc);
 }
 
+void TMcTransGraph::SourceFinished() {
+  if (!records_ || records_->LineLost().empty()) return;
+  const QString notice = QString::fromStdString(records_->LineLost());
+  if (!windowTitle().startsWith(notice)) setWindowTitle(notice + " - " + windowTitle());
+}
+
 bool TMcTransGraph::HasRecordWeights() const { return records_ && records_->WeightSum() > 0; }
 
 }  // namespace zefa

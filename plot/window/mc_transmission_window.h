@@ -53,6 +53,8 @@ class TMcTransGraph : public TMcGraph {
   PlotPeak* SpotAt(TMyPlot& plot, ui::Point point) override;
   // Mode 28: the labels are those of the isotopes with enough passed pairs, at their mean.
   void PaintOverCells(ui::DC& dc) override;
+  // A block the records follow left the line: the caption says why the run stopped.
+  void SourceFinished() override;
 
  private:
   // The notes from the settings in force.

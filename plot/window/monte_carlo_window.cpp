@@ -312,6 +312,7 @@ void TMcGraph::RunSlice() {
   // An Escape seen during the slice (-2) stands.
   if (stop == McSliceRun::Stop::kEventLimit) gFissionRunState = std::min(gFissionRunState, -1);
   control_.CmPauseMonteCarlo();
+  if (stop == McSliceRun::Stop::kSourceFinished) SourceFinished();
   if (stop != McSliceRun::Stop::kEventLimit) return;
   closedByRun_ = true;
   QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);

@@ -79,6 +79,8 @@ class TMcGraph : public TGraph, public McRunWindow {
   // The counts, cells and rates start afresh; the title says why (the notice) until
   // the window's next one.
   void RestartCounting(const std::string& notice);
+  // The source gave all it will (McEventSource::Finished) and the run paused.
+  virtual void SourceFinished() {}
   // The run of the source's events; by default counting each passed pair.
   virtual std::unique_ptr<McSliceRun> MakeRun(McEventSource& source);
   // The cells were laid out again: fresh after a reset, else the counted
