@@ -233,14 +233,12 @@ void OpenRayFile(TMcTransGraph& window, const McRunRequest& request, BLOCK* last
   if (!window.OpenRayFile(settings, gMonteCarloRaysFile, header)) ui::Send(&window, kCmPauseMonteCarlo);
 }
 
-
-
 // The header notes of the window's run of the request, from the settings in force.
 TMcTransGraph::Notes McNotes(const TMcTransGraph& window, const McRunRequest& request) {
   return [&window, request] {
     const McRecordSet* records = window.Records();
     return std::array<std::string, 3>{Note0(request), SettingsSummaryText(1, true),
-                                      Note2(records ? LastBlockOf(*records) : nullptr)};
+                                      Note2(records ? records->LastBlock() : nullptr)};
   };
 }
 

@@ -221,6 +221,7 @@ void McRecordSet::TakePreparedStamp() {
   if (!preparedStamp_.empty() && stamp != preparedStamp_) {
     ++setupChanges_;
     ClearSums();
+    User().SetStatusText(kMcSettingsChangedText);
   }
   preparedStamp_ = std::move(stamp);
   held_ = BackgroundWorkHeld();  // a hold that lives on may change more
@@ -232,7 +233,6 @@ bool McRecordSet::FollowSettingsInForce() {
   held_ = BackgroundWorkHeld();  // a hold that lives on may change more
   if (preparedStamp_.empty() || SettledStamp() == preparedStamp_) return false;
   PrepareAgain();
-  User().SetStatusText(kMcSettingsChangedText);
   return true;
 }
 

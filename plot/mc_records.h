@@ -105,12 +105,13 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
   // the line no longer has are bound to the line first (FollowLine); 0 when
   // the set stopped. The stamp of the prepared runs is taken as the preparation
   // ends (a question asked during it changes nothing); when it differs from
-  // that of the preparation before, the counting starts afresh (SetupChanges).
+  // that of the preparation before, the counting starts afresh (SetupChanges)
+  // and the status line says so (kMcSettingsChangedText).
   int InitializeMCRecords();
   // The runs follow an edited line first (PrepareOnLineInForce; false when the
   // set stopped). Then, when what the runs read changed since they were
   // prepared (judged by its contents, McSettingsStamp), weighs and prepares them
-  // again and says so in the status line (kMcSettingsChangedText); true then.
+  // again; true then.
   // Every slice asks first. Whatever changes what the runs read holds the work
   // first (BackgroundWorkHold): the settings are judged only after a hold, with
   // the work of every window settled.

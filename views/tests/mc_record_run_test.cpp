@@ -19,7 +19,7 @@ using testing::LineTest;
 
 class FixedRun : public McIsotopeRun {
  public:
-  FixedRun(int Z, int N, bool pass) : fragment_(Z, N), pass_(pass) {}
+  FixedRun(int Z, int N, bool pass, BLOCK* last = nullptr) : fragment_(Z, N), pass_(pass), last_(last) {}
   bool UnitWeight() const override { return true; }
   const Ccalc& Fragment() const override { return fragment_; }
   int TargetResultIndex() const override { return 0; }
@@ -27,18 +27,21 @@ class FixedRun : public McIsotopeRun {
   int PrepareIsotope() override { return 1; }
   McEvent TransportEvent() override { return {pass_ ? 1 : -5, {1, 1}, {}, -1}; }
   void SetRayFileGeneration(bool) override {}
+  BLOCK* LastBlock() const override { return last_; }
 
  private:
   Ccalc fragment_;
   bool pass_;
+  BLOCK* last_;
 };
 
 class McRecordRunTest : public LineTest {
  protected:
   void SetUp() override {
     LineTest::SetUp();
+    last_ = AddDrift(1);
     records_.AllocateMCRecords(2);
-    records_.AddMCRecord(std::make_unique<FixedRun>(16, 18, true), 1e6);
+    records_.AddMCRecord(std::make_unique<FixedRun>(16, 18, true, last_), 1e6);
     records_.AddMCRecord(std::make_unique<FixedRun>(16, 19, false), 1e6);
     records_.ClearSums();
     for (int i = 0; i < 6; ++i) {
@@ -53,13 +56,13 @@ class McRecordRunTest : public LineTest {
     window_.reset();
     LineTest::TearDown();
   }
+  BLOCK* last_ = nullptr;
   McRecordSet records_;
   std::unique_ptr<TGraph> window_;
 };
 
 TEST_F(McRecordRunTest, ReadsTheRecordsAndTheWindow) {
-  BLOCK* last = AddDrift(1);
-  const McRecordRun run(records_, *window_, last);
+  const McRecordRun run(records_, *window_);
   ASSERT_EQ(run.IsotopeCount(), 2);
   EXPECT_EQ(run.Isotope(1).GetN(), 19);
   EXPECT_EQ(run.GeneratedRays(0), 3);
@@ -69,17 +72,17 @@ TEST_F(McRecordRunTest, ReadsTheRecordsAndTheWindow) {
   EXPECT_EQ(run.Title(), "Monte Carlo: 34S");
   EXPECT_EQ(run.Note(0), "34S 16+");
   EXPECT_EQ(run.Note(1), "");
-  EXPECT_EQ(run.LastBlock(), last);
+  EXPECT_EQ(run.LastBlock(), last_);  // the record set's, asked when used
   EXPECT_FALSE(run.GateActive(0));
   EXPECT_FALSE(run.GateActive(7));
 }
 
 TEST_F(McRecordRunTest, StatisticsCommandShowsTheCurrentRecords) {
-  BindMonteCarloStatistics(*window_, records_, nullptr);
-  const std::vector<std::string> before = MonteCarloStatisticsLines(McRecordRun(records_, *window_, nullptr));
+  BindMonteCarloStatistics(*window_, records_);
+  const std::vector<std::string> before = MonteCarloStatisticsLines(McRecordRun(records_, *window_));
   const McEvent event = records_.Next();  // one more ray after the binding
   records_.Passed(event, event.first);
-  const std::vector<std::string> now = MonteCarloStatisticsLines(McRecordRun(records_, *window_, nullptr));
+  const std::vector<std::string> now = MonteCarloStatisticsLines(McRecordRun(records_, *window_));
   ASSERT_NE(now, before);
   ASSERT_TRUE(window_->Command(kCmMcStatistics));
   QApplication::processEvents();
