@@ -72,21 +72,6 @@ const KeyTable* BlockTableOfKind(int kind) {
   return &tables.emplace(kind, std::move(table)).first->second;
 }
 
-// The index of the line of the key in the section of the text; the section's first line when
-// the key has none.
-std::size_t KeyLineIndex(const DocumentText& text, const std::string& section, std::string_view key) {
-  const std::optional<SectionLinesSpan> span = text.Find(section);
-  if (!span) return 0;
-  for (std::size_t i = span->begin; i < span->end; ++i) {
-    const std::optional<KeyLineParts> parts = SplitKeyLine(text.Line(i));
-    if (!parts) continue;
-    std::string_view name = TrimRight(parts->key);
-    name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
-    if (name == key) return i;
-  }
-  return span->begin;
-}
-
 // The fault of a value the part of a block of the kind (its sections named with `prefix`)
 // derives from several keys: the part is read into a block of a line of its own, which is
 // gone again.

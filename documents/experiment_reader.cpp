@@ -1,6 +1,8 @@
 #include "documents/experiment_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -15,6 +17,7 @@
 #include "documents/block_key_table.h"
 #include "documents/block_part_reader.h"
 #include "documents/data_section_reader.h"
+#include "documents/derived_values.h"
 #include "documents/differential_sections.h"
 #include "documents/document_model.h"
 #include "documents/main_key_table.h"
@@ -46,7 +49,8 @@ namespace {
 
 constexpr int kPartialSettingsVersion = 7008108;
 
-constexpr std::size_t kMaxNotesTold = 20;
+// The type code of the keys of the beam's shape words.
+constexpr int kBeamShapeKeyType = 72;
 
 // The names of the sections of the table the writer writes that the text lacks ("[mechanism]"),
 // each noted with what its settings are.
@@ -172,11 +176,27 @@ void NoteUnreadSections(const DocumentText& text, ReadingNotes& notes) {
 void WarnOfMissingParts(const DocumentText& text, const std::string& blocks, const ReadingNotes& notes) {
   std::string message;
   if (!blocks.empty()) message = "These blocks have no settings in the file and got their defaults: " + blocks + "\n";
-  for (std::size_t i = 0; i < std::min(notes.lines.size(), kMaxNotesTold); ++i) message += notes.lines[i] + "\n";
-  if (notes.lines.size() > kMaxNotesTold)
-    message += Format("... and %zu more such lines.\n", notes.lines.size() - kMaxNotesTold);
+  message += ReadingNotesText(notes.lines);
   if (!text.EndsWithLineEnd()) message += "The last line has no line end: the file may have been cut.\n";
   if (!message.empty()) User().MessageBox(message, "Reading the file", mb::kIconWarning);
+}
+
+// Notes the beam's shape words (`read`) that the pairing of the coordinates changed.
+void NoteBeamShapes(const DocumentText& text, const std::array<std::uint32_t, kPhaseSpaceSize>& read,
+                    ReadingNotes& notes) {
+  std::vector<std::string> keys;
+  for (const ConfigSection& section : BuildMainKeyTable(MainTableMode::kAll))
+    if (section.name == "OpticsBeam")
+      for (const ConfigKey& key : section.keys)
+        if (key.type == kBeamShapeKeyType) keys.push_back(key.name);
+  for (int i = 0; i < kPhaseSpaceSize && static_cast<std::size_t>(i) < keys.size(); ++i) {
+    const std::uint32_t held = read[static_cast<std::size_t>(i)];
+    const std::uint32_t taken = gBeam.Spec(i).Value();
+    if (held != taken)
+      notes.lines.push_back(KeyNote(text, "OpticsBeam", keys[static_cast<std::size_t>(i)],
+                                    Format("holds %u, a shape the beam's coordinates do not take together: %u was "
+                                           "taken.", held, taken)));
+  }
 }
 
 // Everything after the check: the text is known to be sound, and is read
@@ -187,6 +207,8 @@ std::optional<std::string> ApplyDocument(const DocumentText& text, bool configOn
   const int previousSecondaryPoints = gSecondaryReactionPoints;
   ReadingNotes notes;
   std::optional<std::string> fault = ReadMainPart(text, configOnly, notes);
+  std::array<std::uint32_t, kPhaseSpaceSize> shapes{};
+  for (int i = 0; i < kPhaseSpaceSize; ++i) shapes[static_cast<std::size_t>(i)] = gBeam.Spec(i).Value();
   if (gMassModel) gMassModel->ApplyCode();
   if (!configOnly) EnsureMainMechanismActive();
 
@@ -200,8 +222,9 @@ std::optional<std::string> ApplyDocument(const DocumentText& text, bool configOn
     if (!read.found)
       blocksWithoutSection +=
           Format("%s%c%d", blocksWithoutSection.empty() ? "" : ", ", block->Letter(), block->Ordinal());
-    RepairOldBlock(block, versionCode);
+    RepairOldBlock(block, versionCode, text, notes.lines);
     if (!read.found) continue;
+    if (DerivesValues(block->GetKind())) NoteDerivedValues(*block, text, notes.lines);
     NoteMissingData(block, text, notes);
     const KeyTable written = BuildBlockKeyTable(block, nullptr, true);
     MissingSections(written, text, configOnly, "those of a new block", notes);
@@ -220,13 +243,14 @@ std::optional<std::string> ApplyDocument(const DocumentText& text, bool configOn
   if (!configOnly && gAfFissileRegion && !gAfFissileRegion->AnyDefault()) gAfFissileRegion->CaptureBeam();
   if (gDocumentModel.resetAndRefreshAll) gDocumentModel.resetAndRefreshAll();
   gBeam.CheckLinks();
+  NoteBeamShapes(text, shapes, notes);
 
   ProgramOptions& o = *gOptions;
   if (gUserCrossSections && gUserCrossSections->storeInExperiment == 0 && !gUserCrossSections->GetFileName().empty())
     gUserCrossSections->Read();
   o.PrimaryBeamScatter = 0;
   gOpticsChanged = 0;
-  RepairOldConvolution(versionCode);
+  RepairOldConvolution(versionCode, text, notes.lines);
   gReadVersionCode = kCurrentDocumentVersion;
   if (!configOnly) {
     if (gAfFissileRegion) gAfFissileRegion->Update(gOptions);

@@ -131,9 +131,9 @@ void ApplyReadRules(std::vector<std::string>& notes) {
   const double held = f.thermalizationTime;
   f.thermalizationTime = ThermalizationTimeOfFile(held);
   if (f.thermalizationTime != held) {
-    notes.push_back(Format("\"ThermaTimeCoef\" in [Excitation] holds %.12g, a time in seconds as earlier versions "
-                           "held it: %.12g was taken.",
-                           held, f.thermalizationTime));
+    notes.push_back(Format("\"ThermaTimeCoef\" in [Excitation] holds %s, a time in seconds as earlier versions "
+                           "held it: %s was taken.",
+                           NoteNumberText(held).c_str(), NoteNumberText(f.thermalizationTime).c_str()));
   }
   if (gMassModel) {
     gMassModel->SetCode(gMassKeys.method, gMassKeys.database, gMassKeys.formula);

@@ -34,17 +34,21 @@ std::vector<double> ReadDataValues(ValueReader& in) {
   return values;
 }
 
-void ReadCalculationLine(const KeyLineParts& parts, const std::vector<double>& values) {
+std::optional<std::string> ReadCalculationLine(const KeyLineParts& parts, const std::vector<double>& values) {
   DocumentResults* results = gDocumentModel.results;
-  if (!results || results->Count() >= kMaxResults) return;
+  if (!results || results->Count() >= kMaxResults) return std::nullopt;
   auto result = std::make_unique<Ccalc>();
   std::string setting(parts.key);
   result->Parse(setting);
   result->ResizeResults();
-  const int count = std::min({result->GetResultCount(), gCalcBlock ? gCalcBlock->Count() : 0,
-                              static_cast<int>(values.size())});
+  // As many as the writer writes: one for each calculation column the result has.
+  const int count = std::min(result->GetResultCount(), gCalcBlock ? gCalcBlock->Count() : 0);
+  if (values.size() != static_cast<std::size_t>(count))
+    return Format("holds %zu numbers where the result of the line takes %d: the line was not read.", values.size(),
+                  count);
   for (int i = 0; i < count; ++i) result->SetResult(i, values[i]);
   results->Add(std::move(result));
+  return std::nullopt;
 }
 
 KeyTable CalculationsTable() {
@@ -71,6 +75,8 @@ void ReadCalculations(const DocumentText& text, ReadingNotes& notes) {
   if (gDocumentModel.results) gDocumentModel.results->Clear();
   gDocumentModel.resultsStamp = CalculationsStamp(text);
   gDocumentModel.unjudgedResults = !IsResultsStampOfThisForm(gDocumentModel.resultsStamp) && HoldsResultLines(text);
+  // The columns of the line read, whose count each result line holds.
+  if (gCalcBlock) gCalcBlock->CheckLine();
   ParseSections(CalculationsTable(), text, false, true, {}, &notes);
 }
 

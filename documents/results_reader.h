@@ -2,6 +2,7 @@
 // Reading a document's calculations: the stamp line and the result lines,
 // which replace the registry's results.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,10 @@ std::string CalculationsStamp(const DocumentText& text);
 
 // The values computed and kept in a line of the calculations, separated by commas: each a finite number.
 std::vector<double> ReadDataValues(ValueReader& in);
-// The nucleus and values of a line of the calculations.
-void ReadCalculationLine(const KeyLineParts& parts, const std::vector<double>& values);
+// The nucleus and values of a line of the calculations, added to the document's results. A line
+// holding another count of numbers than the writer writes for the result (one for each
+// calculation column of the line read) is not added: what is told of it ("holds 2 numbers ...").
+std::optional<std::string> ReadCalculationLine(const KeyLineParts& parts, const std::vector<double>& values);
 
 // The document's calculations replace the registry's. Results whose stamp is
 // not of this program's form are dropped unjudged once opened: they are read

@@ -18,8 +18,18 @@ namespace zefa {
 
 namespace {
 
-// The characters of a refused value the message quotes.
+// The characters of a refused value the message quotes, and of them those before the refused number.
 constexpr std::size_t kQuotedValueLength = 60;
+constexpr std::size_t kQuotedBeforeNumber = 20;
+
+// The value as the refusal quotes it: whole when short, else the part around the refused
+// number, the cuts marked "...".
+std::string QuotedValue(std::string_view value, std::optional<std::size_t> at) {
+  if (value.size() <= kQuotedValueLength) return std::string(value);
+  const std::size_t from = at && *at > kQuotedBeforeNumber ? std::min(*at, value.size()) - kQuotedBeforeNumber : 0;
+  const std::string_view part = value.substr(from, kQuotedValueLength);
+  return (from > 0 ? "..." : "") + std::string(part) + (from + part.size() < value.size() ? "..." : "");
+}
 
 // "line 12: the number 3 of the value of "row1" in [D1_optics] (from -1e+10 to 1e+10) is missing or out of
 // range. The line holds "1,2,3e12"."
@@ -28,7 +38,7 @@ std::string LineFault(std::size_t line, std::string_view section, std::string_vi
   value = TrimRight(value);
   value.remove_prefix(std::min(value.find_first_not_of(' '), value.size()));
   return LineFaultTail(static_cast<int>(line + 1), KeyFieldName(section, key, fault.what, fault.range)) +
-         Format(" The line holds \"%.*s\".", static_cast<int>(std::min(value.size(), kQuotedValueLength)), value.data());
+         " The line holds \"" + QuotedValue(value, fault.at) + "\".";
 }
 
 // Reads one line of a section; applies it when `apply`. The fault of the line, if any.
@@ -69,8 +79,11 @@ std::optional<std::string> ReadSectionLine(const ConfigSection& section, std::st
   if (section.lines == SectionLines::kCalculations) {
     ValueReader in = ValueReader::Computed(parts.value);
     const std::vector<double> values = ReadDataValues(in);
-    if (in.Fault()) return LineFault(line, name, TrimRight(parts.key), KeyNumberFault{{}, "a finite number"}, parts.value);
-    if (apply) ReadCalculationLine(parts, values);
+    if (in.Fault())
+      return LineFault(line, name, TrimRight(parts.key), KeyNumberFault{{}, "a finite number", in.Fault()->at},
+                       parts.value);
+    // The count of numbers follows the line read, so only a line applied can be judged.
+    if (apply) noteTaken(TrimRight(parts.key), ReadCalculationLine(parts, values));
     return std::nullopt;
   }
   const bool oldLayout = section.lines == SectionLines::kOldUserCrossSections;
@@ -101,6 +114,33 @@ void NoteRepeatedKey(std::map<std::string_view, std::size_t>& keyLines, const Co
 }
 
 }  // namespace
+
+std::size_t KeyLineIndex(const DocumentText& text, const std::string& section, std::string_view key) {
+  const std::optional<SectionLinesSpan> span = text.Find(section);
+  if (!span) return 0;
+  for (std::size_t i = span->begin; i < span->end; ++i) {
+    const std::optional<KeyLineParts> parts = SplitKeyLine(text.Line(i));
+    if (!parts) continue;
+    std::string_view name = TrimRight(parts->key);
+    name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
+    if (name == key) return i;
+  }
+  return span->begin;
+}
+
+std::string KeyNote(const DocumentText& text, const std::string& section, std::string_view key,
+                    const std::string& what) {
+  return Format("line %zu: the value of \"%.*s\" in [%s] %s", KeyLineIndex(text, section, key) + 1,
+                static_cast<int>(key.size()), key.data(), section.c_str(), what.c_str());
+}
+
+std::string ReadingNotesText(const std::vector<std::string>& lines) {
+  constexpr std::size_t kMaxNotesTold = 20;
+  std::string text;
+  for (std::size_t i = 0; i < std::min(lines.size(), kMaxNotesTold); ++i) text += lines[i] + "\n";
+  if (lines.size() > kMaxNotesTold) text += Format("... and %zu more such lines.\n", lines.size() - kMaxNotesTold);
+  return text;
+}
 
 bool StartsWithCount(std::string_view key) { return ValueToInt(key) >= 1; }
 

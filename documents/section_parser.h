@@ -3,6 +3,7 @@
 // through its key, a line the key cannot take refused with the line, key and
 // number named, what was passed over noted for the user.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <set>
@@ -38,6 +39,17 @@ struct ReadingNotes {
 // With `notes`, the sections sought and the lines naming no key are noted.
 SectionsRead ParseSections(const KeyTable& table, const DocumentText& text, bool configOnly, bool apply,
                            std::string_view prefix = {}, ReadingNotes* notes = nullptr);
+
+// The index of the line of the key in the section of the text; the section's first line when
+// the key has none.
+std::size_t KeyLineIndex(const DocumentText& text, const std::string& section, std::string_view key);
+// The note of a value of the key the reader took otherwise than written: "line 12: the value of
+// "Mode" in [D3_DriftSettings] " and `what` ("holds 4, ...: 3 was taken.").
+std::string KeyNote(const DocumentText& text, const std::string& section, std::string_view key,
+                    const std::string& what);
+
+// The notes as the reading message tells them: the first twenty, a line each, and how many more.
+std::string ReadingNotesText(const std::vector<std::string>& lines);
 
 // The integer at the start of the key text is at least 1 (a result or user cross-section line).
 bool StartsWithCount(std::string_view key);

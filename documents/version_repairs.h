@@ -1,5 +1,11 @@
 #pragma once
-// What documents of earlier versions hold differently, repaired when read.
+// What documents of earlier versions hold differently, repaired when read;
+// each value repaired is named in the reading notes.
+
+#include <string>
+#include <vector>
+
+#include "documents/document_text.h"
 
 namespace zefa {
 
@@ -13,10 +19,10 @@ inline constexpr int kOldConvolutionBefore = 1100089;
 // cut document may hold a matrix but not the settings); then what older
 // programs wrote differently in a block's part; a drift keeps its quadrupole
 // field as loaded.
-void RepairOldBlock(BLOCK* block, int versionCode);
+void RepairOldBlock(BLOCK* block, int versionCode, const DocumentText& text, std::vector<std::string>& notes);
 
 // The convolution settings older programs wrote: the method 2 and the third
 // coefficient and shift of their defaults then.
-void RepairOldConvolution(int versionCode);
+void RepairOldConvolution(int versionCode, const DocumentText& text, std::vector<std::string>& notes);
 
 }  // namespace zefa
