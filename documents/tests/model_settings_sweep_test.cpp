@@ -1574,7 +1574,8 @@ TEST_P(SweepOfSetUp, EveryKeyMovesAFigure) {
       ASSERT_TRUE(key);
       std::string units;
       const std::string current = key->write(units).value_or("");
-      ReadDocumentValue(*key, OtherValue(row, current, key->type != 2));
+      // Within the key's range whatever an earlier test left the value at.
+      ReadDocumentValue(*key, row.value ? std::string(row.value) : OtherDocumentValue(*key, current));
       after = ChangedFigures(shard.setUp, nuclei, readsCaches);
       ReadDocumentValue(*key, current);
     }
