@@ -1574,8 +1574,7 @@ TEST_P(SweepOfSetUp, EveryKeyMovesAFigure) {
       ASSERT_TRUE(key);
       std::string units;
       const std::string current = key->write(units).value_or("");
-      // Within the key's range whatever an earlier test left the value at.
-      ReadDocumentValue(*key, row.value ? std::string(row.value) : OtherDocumentValue(*key, current));
+      ReadDocumentValue(*key, OtherValue(row, current, key->type != 2));
       after = ChangedFigures(shard.setUp, nuclei, readsCaches);
       ReadDocumentValue(*key, current);
     }
