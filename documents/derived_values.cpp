@@ -114,7 +114,8 @@ std::optional<std::string_view> HeldValue(const DocumentText& text, const std::s
   const std::optional<SectionLinesSpan> span = text.Find(section);
   for (std::size_t i = span ? span->begin : 0; span && i < span->end; ++i) {
     const std::optional<KeyLineParts> parts = SplitKeyLine(text.Line(i));
-    if (parts && !IsBannerLine(text.Line(i)) && WithoutOuterBlanks(parts->key) == key) return WithoutOuterBlanks(parts->value);
+    if (parts && !IsBannerLine(text.Line(i)) && WithoutOuterBlanks(parts->key) == key)
+      return WithoutOuterBlanks(parts->value);
   }
   return std::nullopt;
 }

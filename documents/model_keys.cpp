@@ -433,7 +433,8 @@ ConfigKey SlitEdgesKey(const KeySpec& spec, SlitRange* slits) {
           // The key of a block kind's table outlives its block: the slits are taken on a range of its own.
           SlitRange taken;
           apply(taken);
-          if (taken.Lower() != v[0] || taken.LowerBound() != v[1] || taken.Upper() != v[2] || taken.UpperBound() != v[3])
+          if (taken.Lower() != v[0] || taken.LowerBound() != v[1] || taken.Upper() != v[2] ||
+              taken.UpperBound() != v[3])
             in.NoteTaken(Format("holds joint slits that are not centred: the edges %s and %s and the bounds %s and %s "
                                 "were taken.", NoteNumberText(taken.Lower()).c_str(),
                                 NoteNumberText(taken.Upper()).c_str(), NoteNumberText(taken.LowerBound()).c_str(),

@@ -1,7 +1,7 @@
 // Documents holding values the reader does not take as written (a results line
-// short of numbers, a gas the separator does not take, a shape word, slits,
-// what earlier versions wrote): each opens with a note naming the line and the
-// key, or is refused naming them.
+// short of numbers, a gas the separator does not take, a shape word, slits, an
+// excitation interval short of a number, what earlier versions wrote): each
+// opens with a note naming the line and the key, or is refused naming them.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,9 @@
 #include "documents/document_model.h"
 #include "documents/tests/document_fixture.h"
 #include "testing/document_number_lines.h"
+#include "foundation/differential_cross_section.h"
 #include "foundation/text_format.h"
+#include "foundation/user_cross_sections.h"
 
 namespace zefa {
 namespace {
@@ -78,6 +80,10 @@ TEST_F(DocumentTest, ValuesNotTakenAsWrittenAreNamedWithLineAndKey) {
   result->ResizeResults();
   for (int i = 0; i < result->GetResultCount(); ++i) result->SetResult(i, 1.5 + i);
   results_.results.push_back(std::move(result));
+  DifCcross differential;
+  differential.SetExcitationInterval(10, 20);
+  differential.SetAngularTable({{0, 4}, {90, 2}, {180, 1}});
+  gUserCrossSections->SetDifferential(Celement(18, 22, 18), 0, &differential);
   const std::vector<std::string> written = testing::SplitLines(FormatExperimentText("experiment.zpp", false));
 
   const TakenCase cases[] = {
@@ -95,6 +101,7 @@ TEST_F(DocumentTest, ValuesNotTakenAsWrittenAreNamedWithLineAndKey) {
       {"slits mirrored by earlier versions", "slits", "X_size", "0, 3.00, 10.0, 5.00, 10.0", {}, "Version 6", {}},
       {"a time in seconds", "excitation_energy", "ThermaTimeCoef", "1e-21", {}, {}, {}},
       {"a gas thickness its gas replaces", "G1_Compound", "thickness", "2356194", {}, {}, 1},
+      {"an excitation interval one number short", "DiffCS0000", "Ex12", "10", {}, {}, {}},
       {"an optics row past its range", "optics", "row3", "0, 0, 1, 0, 0, 2e20", {}, {}, {}},
   };
   for (const TakenCase& c : cases) {
