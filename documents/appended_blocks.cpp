@@ -9,6 +9,7 @@
 #include "documents/main_key_table.h"
 #include "settings/global_objects.h"
 #include "documents/model_keys.h"
+#include "platform/system/user_channel.h"
 #include "settings/program_paths.h"
 
 namespace zefa {
@@ -23,11 +24,15 @@ int ReadAppendedBlocks(const std::string& text, BLOCK* after) {
   BLOCK* first = after->Next();
   BLOCK* end = insertion->Next();
   gReadVersionCode = document.VersionCode();
+  ReadingNotes notes;
   for (BLOCK* b = first; b && b != end; b = b->Next()) {
-    ReadBlockPart(b, first, document, false, true);
+    ReadBlockPart(b, first, document, false, true, &notes);
     BuildMatricesFromSettings(*b);
   }
   gReadVersionCode = kCurrentDocumentVersion;
+  // What the parts held that was not read or was taken otherwise (slits mirrored by earlier versions).
+  if (!notes.lines.empty())
+    User().MessageBox(ReadingNotesText(notes.lines), "Reading the file", mb::kIconWarning);
   if (gDocumentModel.resetAndRefreshAll) gDocumentModel.resetAndRefreshAll();
   return 1;
 }

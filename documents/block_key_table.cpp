@@ -12,6 +12,7 @@
 #include "foundation/field_ranges.h"
 #include "foundation/length_ranges.h"
 #include "foundation/paths.h"
+#include "foundation/number_text.h"
 #include "foundation/text_format.h"
 #include "documents/earlier_forms.h"
 #include "documents/model_keys.h"
@@ -33,6 +34,23 @@ ConfigKey Member(const KeySpec& spec, T* object, R (C::*get)() const, void (C::*
   return NumberKey(
       spec, [object, get] { return static_cast<double>((object->*get)()); },
       [object, set](double v) { (object->*set)(static_cast<std::decay_t<P>>(v)); });
+}
+
+// The same for a number the object takes only above 0 (a gas's pressure or density): one not
+// above 0 leaves the value in force, which the reading note says.
+template <class T, class C, class R, class P>
+ConfigKey PositiveMember(const KeySpec& spec, T* object, R (C::*get)() const, void (C::*set)(P)) {
+  ConfigKey key = Member(spec, object, get, set);
+  key.read = [read = std::move(key.read)](ValueReader& in) -> KeyChange {
+    ValueReader copy = in;
+    const double value = copy.Number();
+    KeyChange change = read(in);
+    if (!in.Fault() && !(value > 0))
+      in.NoteTaken(Format("holds %s, not above 0, which the block does not take: the value in force was kept.",
+                          NoteNumberText(value).c_str()));
+    return change;
+  };
+  return key;
 }
 
 ConfigKey Field(const KeySpec& spec, int* value) { return IntKey(spec, value); }
@@ -292,8 +310,8 @@ void AddGasFilledSeparator(BlockTable& t, BLOCK_GFS* g) {
                   &BLOCK_GFS::SetAutomaticLength))
       .Add(Member({"OptionSetMean", 1, "%d", "1/0", "1 - Mean, 0-Set"}, g, &BLOCK_GFS::UsesMeanCharge,
                   &BLOCK_GFS::SetMeanChargeTuning))
-      .Add(Member({"Presure", 40, "%.3f", "Torr"}, g, &BLOCK_GFS::Pressure, &BLOCK_GFS::SetPressure))
-      .Add(Member({"Density", 41, "%.5g", "g/cm2", "for 760 Torr"}, g, &BLOCK_GFS::DensityAt760,
+      .Add(PositiveMember({"Presure", 40, "%.3f", "Torr"}, g, &BLOCK_GFS::Pressure, &BLOCK_GFS::SetPressure))
+      .Add(PositiveMember({"Density", 41, "%.5g", "g/cm2", "for 760 Torr"}, g, &BLOCK_GFS::DensityAt760,
                   &BLOCK_GFS::SetDensity))
       .Add(Member({"CoefExchange", 2, "%.2f", "", "for dBrho/Brho"}, g, &BLOCK_GFS::ExchangeCoefficient,
                   &BLOCK_GFS::SetExchangeCoefficient))

@@ -1,5 +1,7 @@
 #include "documents/derived_values.h"
 
+#include <algorithm>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -8,6 +10,9 @@
 #include "beamline/optics_recalculation.h"
 #include "beamline/wien_filter_block.h"
 #include "documents/block_key_table.h"
+#include "documents/section_parser.h"
+#include "foundation/number_text.h"
+#include "foundation/text_format.h"
 #include "foundation/quantity_ranges.h"
 
 namespace zefa {
@@ -84,7 +89,61 @@ std::optional<DerivedValueFault> FindSectionArcFault(BLOCK& block, const std::st
                            DerivedFrom(source, settings) + "the arc of the bend (" + kBlockLengthRange.Describe() + ")"};
 }
 
+// The text without its leading and trailing blanks.
+std::string_view WithoutOuterBlanks(std::string_view text) {
+  text = TrimRight(text);
+  text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+  return text;
+}
+
+// The numbers of a value's text in order, its units and words left out.
+std::vector<double> NumbersOfValue(std::string_view value) {
+  std::vector<double> numbers;
+  std::size_t i = 0;
+  while (i < value.size()) {
+    const std::size_t end = std::min(value.find_first_of(", \t", i), value.size());
+    if (end > i)
+      if (const std::optional<double> number = ReadNumberField(value.substr(i, end - i))) numbers.push_back(*number);
+    i = end + 1;
+  }
+  return numbers;
+}
+
+// The value of the line of the key in the section of the text.
+std::optional<std::string_view> HeldValue(const DocumentText& text, const std::string& section, std::string_view key) {
+  const std::optional<SectionLinesSpan> span = text.Find(section);
+  for (std::size_t i = span ? span->begin : 0; span && i < span->end; ++i) {
+    const std::optional<KeyLineParts> parts = SplitKeyLine(text.Line(i));
+    if (parts && !IsBannerLine(text.Line(i)) && WithoutOuterBlanks(parts->key) == key)
+      return WithoutOuterBlanks(parts->value);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+void NoteDerivedValues(BLOCK& block, const DocumentText& text, std::vector<std::string>& notes) {
+  const std::string prefix = BlockSectionPrefix(&block, nullptr);
+  const KeyTable table = BuildBlockKeyTable(&block, nullptr, true);
+  for (const DerivedSource& source : DerivedSources()) {
+    if (source.kind != block.GetKind() || source.derived.empty()) continue;
+    const std::string section = prefix + std::string(source.derivedSection);
+    for (const ConfigSection& written : table) {
+      if (written.name != section) continue;
+      for (const ConfigKey& key : written.keys) {
+        if (key.name != source.derived || !key.write) continue;
+        std::string units = key.units;
+        const std::optional<std::string> taken = key.write(units);
+        const std::optional<std::string_view> held = HeldValue(text, section, key.name);
+        if (!taken || !held || NumbersOfValue(*held) == NumbersOfValue(*taken)) continue;
+        notes.push_back(KeyNote(text, section, key.name,
+                                "holds \"" + std::string(*held) + "\", and " +
+                                    DerivedFrom(source, prefix + std::string(source.section)) + "\"" +
+                                    std::string(WithoutOuterBlanks(*taken)) + "\", which was taken."));
+      }
+    }
+  }
+}
 
 bool DerivesValues(int kind) {
   for (const DerivedSource& source : DerivedSources())

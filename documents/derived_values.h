@@ -12,6 +12,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "documents/document_text.h"
 
 namespace zefa {
 
@@ -28,6 +31,10 @@ struct DerivedValueFault {
 // The first value of the block that the key holding it would refuse, named with the keys it
 // follows from; its sections named with `prefix` ("K1_"). Nullopt when every value lies in range.
 std::optional<DerivedValueFault> FindDerivedValueFault(BLOCK& block, const std::string& prefix);
+
+// Notes each value of the block read from the text that reading replaced by the one its keys
+// derive (a gas-filled separator's thickness from its gas), naming the keys it follows from.
+void NoteDerivedValues(BLOCK& block, const DocumentText& text, std::vector<std::string>& notes);
 
 // The kinds of block whose reading derives values from several keys.
 bool DerivesValues(int kind);

@@ -52,6 +52,7 @@ struct DifferentialSection {
   double ex1 = 0;
   double ex2 = 0;
   std::vector<std::pair<double, double>> points;
+  std::optional<std::string> taken;  // what was taken for a number the section lacks
 };
 
 // "line 7: the number 2 of the value of "Ex12" in [DiffCS0000] (from 0 MeV) is missing or out of range."
@@ -78,7 +79,11 @@ std::optional<std::string> ParseSection(const DocumentText& document, std::strin
   section.comment = TextOf(*values[2]);
   ValueReader excitation(*values[3], {kProductExcitationRange, kProductExcitationRange});
   section.ex1 = excitation.Number(' ');
-  section.ex2 = excitation.AtEnd() ? 0 : excitation.Number(' ');
+  if (excitation.AtEnd())
+    section.taken = Format("line %zu: the value of \"Ex12\" in [%.*s] holds one number: 0 was taken as its second.",
+                           begin + 4, static_cast<int>(name.size()), name.data());
+  else
+    section.ex2 = excitation.Number(' ');
   excitation.End();
   if (excitation.Fault()) return SectionFault(begin + 3, name, kHeaderKeys[3], *excitation.Fault());
   ValueReader count(*values[4], {QuantityRange{2, kMaxDifferentialPoints, true, true, "", true}});
@@ -108,11 +113,13 @@ std::optional<std::string> ParseSection(const DocumentText& document, std::strin
   return std::nullopt;
 }
 
-// Attaches the section's table to its entry; why it attached to none, or nullopt.
+// Attaches the section's table to its entry, noting what was taken for a number it lacks; why it
+// attached to none, or nullopt.
 std::optional<std::string> ReadSection(const DocumentText& document, std::string_view name, std::size_t begin,
-                                       std::size_t end) {
+                                       std::size_t end, std::vector<std::string>& notes) {
   DifferentialSection section;
   if (std::optional<std::string> fault = ParseSection(document, name, begin, end, section)) return fault;
+  if (section.taken) notes.push_back(*section.taken);
   DifCcross differential;
   differential.SetFileName(section.file);
   differential.SetComment(section.comment);
@@ -159,7 +166,7 @@ int ReadDifferentialCrossSections(const DocumentText& document, int count, std::
   for (int i = 0; i < count; ++i) {
     const std::string name = Format("DiffCS%04d", i);
     if (const std::optional<SectionLinesSpan> span = document.Find(name)) {
-      if (std::optional<std::string> why = ReadSection(document, name, span->begin, span->end))
+      if (std::optional<std::string> why = ReadSection(document, name, span->begin, span->end, notes))
         notes.push_back(std::move(*why));
       else
         ++attached;

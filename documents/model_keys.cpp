@@ -275,6 +275,11 @@ ConfigKey ResolutionKey(const KeySpec& spec, Compound* material) {
       },
       [material](ValueReader& in) -> KeyChange {
         const auto v = ReadList<3>(in);
+        // A material takes no resolution below 0: it keeps the one in force.
+        for (std::size_t i = 0; i < v.size(); ++i)
+          if (!in.Fault() && v[i] < 0)
+            in.NoteTaken(Format("holds %s as its number %zu, below 0, which a material does not take: the "
+                                "resolution in force was kept.", NoteNumberText(v[i]).c_str(), i + 1));
         return [material, v] {
           material->SetTofResolution(v[0]);
           material->SetXResolution(v[1]);
@@ -406,21 +411,36 @@ ConfigKey SlitEdgesKey(const KeySpec& spec, SlitRange* slits) {
       },
       [slits](ValueReader& in) -> KeyChange {
         const auto numbers = ReadList<5>(in);
-        return [slits, numbers, mirrored = gReadVersionCode < kMirroredSlitsBefore] {
-        const bool joint = numbers[0] != 0;
+        const bool mirrored = gReadVersionCode < kMirroredSlitsBefore;
         std::array<double, 4> v{numbers[1], numbers[2], numbers[3], numbers[4]};
         if (mirrored) {
           v[0] = -v[0];
           v[1] = -v[1];
         }
-        slits->SetSymmetric(false, kKeepAsGiven);
-        slits->SetLowerBound(-10000, kKeepAsGiven);
-        slits->SetUpperBound(10000, kKeepAsGiven);
-        slits->SetLimits(v[0], v[2], false, kKeepAsGiven);
-        slits->SetLowerBound(v[1], kKeepAsGiven);
-        slits->SetUpperBound(v[3], kKeepAsGiven);
-        if (joint) slits->SetSymmetric(true, kKeepAsGiven);
+        const auto apply = [joint = numbers[0] != 0, v](SlitRange& range) {
+          range.SetSymmetric(false, kKeepAsGiven);
+          range.SetLowerBound(-10000, kKeepAsGiven);
+          range.SetUpperBound(10000, kKeepAsGiven);
+          range.SetLimits(v[0], v[2], false, kKeepAsGiven);
+          range.SetLowerBound(v[1], kKeepAsGiven);
+          range.SetUpperBound(v[3], kKeepAsGiven);
+          if (joint) range.SetSymmetric(true, kKeepAsGiven);
         };
+        if (!in.Fault()) {
+          if (mirrored && (v[0] != 0 || v[1] != 0))
+            in.NoteTaken(Format("holds the left edge and bound mirrored, as earlier versions wrote them: %s and %s were "
+                                "taken.", NoteNumberText(v[0]).c_str(), NoteNumberText(v[1]).c_str()));
+          // The key of a block kind's table outlives its block: the slits are taken on a range of its own.
+          SlitRange taken;
+          apply(taken);
+          if (taken.Lower() != v[0] || taken.LowerBound() != v[1] || taken.Upper() != v[2] ||
+              taken.UpperBound() != v[3])
+            in.NoteTaken(Format("holds joint slits that are not centred: the edges %s and %s and the bounds %s and %s "
+                                "were taken.", NoteNumberText(taken.Lower()).c_str(),
+                                NoteNumberText(taken.Upper()).c_str(), NoteNumberText(taken.LowerBound()).c_str(),
+                                NoteNumberText(taken.UpperBound()).c_str()));
+        }
+        return [slits, apply] { apply(*slits); };
       }), {ChoiceRange(2), kSlitEdgeRange, kSlitEdgeRange, kSlitEdgeRange, kSlitEdgeRange});
 }
 

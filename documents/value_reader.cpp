@@ -5,6 +5,7 @@
 
 #include "documents/document_key.h"
 #include "foundation/document_range.h"
+#include "foundation/number_text.h"
 #include "foundation/text_format.h"
 
 namespace zefa {
@@ -51,7 +52,7 @@ QuantityRange PlaceRange(const std::vector<QuantityRange>& ranges, std::size_t p
 }
 
 ValueReader::ValueReader(std::string_view value, std::vector<QuantityRange> ranges, std::string_view units)
-    : rest_(SkipValueBlanks(value)), ranges_(std::move(ranges)), units_(TrimRight(units)) {}
+    : value_(SkipValueBlanks(value)), rest_(value_), ranges_(std::move(ranges)), units_(TrimRight(units)) {}
 
 ValueReader ValueReader::Computed(std::string_view value) {
   ValueReader reader(value, {});
@@ -67,7 +68,7 @@ void ValueReader::Fail(std::size_t place) {
   if (fault_) return;
   const QuantityRange range = Range(place);
   fault_ = KeyNumberFault{ranges_.size() > 1 ? Format("number %zu", place + 1) : std::string(),
-                          (range.whole ? "a whole number " : "") + range.Describe()};
+                          (range.whole ? "a whole number " : "") + range.Describe(), numberAt_};
 }
 
 void ValueReader::Refuse(std::string what, std::string range) {
@@ -94,10 +95,12 @@ double ValueReader::Number(char separator) {
     return 0;
   }
   const QuantityRange range = Range(place);
+  numberAt_ = Offset();
   if (!Separator(separator)) {
     Fail(place);
     return 0;
   }
+  numberAt_ = Offset();
   ++place_;
   const std::size_t length = ValueNumberLength(rest_, range.whole);
   // The number ends at a separator, a blank or the end of the value.
@@ -129,7 +132,8 @@ std::optional<double> ValueReader::TakenForEarlier(std::size_t place, double val
 
 double ValueReader::TakeInStead(std::size_t place, double held, double taken, const std::string& why) {
   const std::string which = ranges_.size() > 1 ? Format(" as its number %zu", place + 1) : std::string();
-  NoteTaken(Format("holds %.12g%s, %s: %.12g was taken.", held, which.c_str(), why.c_str(), taken));
+  NoteTaken(Format("holds %s%s, %s: %s was taken.", NoteNumberText(held).c_str(), which.c_str(), why.c_str(),
+                   NoteNumberText(taken).c_str()));
   return taken;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/quantity_ranges.h"
@@ -17,8 +18,12 @@ namespace zefa {
 // A number of a value that cannot be taken: which one ("number 3", empty for a
 // value of one number) and the range it must lie in.
 struct KeyNumberFault {
+  KeyNumberFault(std::string what = {}, std::string range = {}, std::optional<std::size_t> at = {})
+      : what(std::move(what)), range(std::move(range)), at(at) {}
   std::string what;
   std::string range;
+  // Where the number stands in the value, its leading blanks left out; unknown when unset.
+  std::optional<std::size_t> at;
 };
 
 // A number past its range that a file may hold with the clear meaning
@@ -76,10 +81,14 @@ class ValueReader {
   bool Separator(char separator);
   QuantityRange Range(std::size_t place) const;
   void Fail(std::size_t place);
+  // The place in the value, its leading blanks left out, the reader has come to.
+  std::size_t Offset() const { return value_.size() - rest_.size(); }
   // The number an earlier-version rule reads for the value past the range, noted.
   std::optional<double> TakenForEarlier(std::size_t place, double value, const QuantityRange& range);
 
+  std::string_view value_;
   std::string_view rest_;
+  std::size_t numberAt_ = 0;  // where the number being read starts
   std::vector<QuantityRange> ranges_;
   bool computed_ = false;
   std::string_view units_;

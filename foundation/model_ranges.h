@@ -3,6 +3,7 @@
 // quantity_ranges.h: what their dialogs take and what the documents and the
 // model code take of them.
 
+#include "foundation/number_text.h"
 #include "foundation/quantity_ranges.h"
 
 namespace zefa {
@@ -42,14 +43,16 @@ inline constexpr QuantityRange kProductExcitationRange{0, kInfinite, true, true,
 // from a file as a time in seconds, as older files held it, and scaled
 // (ThermalizationTimeOfFile); what a file may hold is a coefficient or a time that scales into it.
 inline constexpr double kThermalizationTimeInSecondsBelow = 1e-20;
+inline constexpr int kThermalizationSecondsPlaces = 22;
 inline constexpr double kThermalizationSecondsScale = 1e22;
 inline constexpr QuantityRange kThermalizationTimeRange{kThermalizationTimeInSecondsBelow, kInfinite, true, true, ""};
 inline constexpr QuantityRange kThermalizationTimeHeldRange{1e-42, kInfinite, true, true, ""};
 static_assert(kThermalizationTimeHeldRange.lo * kThermalizationSecondsScale >= kThermalizationTimeRange.lo);
 
-// The coefficient a file's number means: one below the range is a time in seconds, scaled.
-constexpr double ThermalizationTimeOfFile(double held) {
-  return held < kThermalizationTimeInSecondsBelow ? held * kThermalizationSecondsScale : held;
+// The coefficient a file's number means: one below the range is a time in seconds, scaled
+// in decimal, so that a time written as "1e-21" gives 10 exactly.
+inline double ThermalizationTimeOfFile(double held) {
+  return held < kThermalizationTimeInSecondsBelow ? ShiftedDecimalPoint(held, kThermalizationSecondsPlaces) : held;
 }
 
 }  // namespace zefa

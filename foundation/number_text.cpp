@@ -82,6 +82,16 @@ std::string ExactPrintedText(std::string printed, double value) {
 
 std::string ExactNumberText(const char* format, double value) { return ExactPrintedText(Format(format, value), value); }
 
+std::string NoteNumberText(double value) { return ExactNumberText("%.12g", value); }
+
+double ShiftedDecimalPoint(double value, int places) {
+  if (!std::isfinite(value)) return value;
+  const std::string text = RoundTripNumberText(value);
+  const std::size_t e = text.find_first_of("eE");
+  const int exponent = e == std::string::npos ? 0 : std::stoi(text.substr(e + 1));
+  return TextToDouble(text.substr(0, e) + "e" + std::to_string(exponent + places));
+}
+
 int TrimNumberText(std::string& text, char fill) {
   if (text.empty()) return 0;
   const std::size_t percent = text.find('%');

@@ -27,6 +27,12 @@ std::string RoundTripNumberText(double value);
 std::string ExactPrintedText(std::string printed, double value);
 // The same for the value printed with `format` ("%.4f").
 std::string ExactNumberText(const char* format, double value);
+// The value as a message names it: with twelve digits where they read back exact, else with
+// every digit it needs ("2000000", "1e-21", "9.999999999999998"), so that no change is hidden.
+std::string NoteNumberText(double value);
+// The value whose decimal text is the shortest text of `value` with its point moved
+// `places` to the right: 1e-21 moved 22 places is 10 exactly, where a product is not.
+double ShiftedDecimalPoint(double value, int places);
 
 // First non-separator at or after `position`; nullptr at the end of the line.
 const char* SkipSeparators(const char* position);

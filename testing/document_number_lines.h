@@ -32,6 +32,13 @@ inline std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
+// The text of the lines, each ended by a line feed.
+inline std::string JoinedLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
 // The lines of a written document but its date and time, which each save writes anew.
 inline std::vector<std::string> LinesButStamp(const std::string& text) {
   std::vector<std::string> kept;

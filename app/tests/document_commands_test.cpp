@@ -60,6 +60,7 @@ TEST_F(DocumentCommandsTest, AVersionFiveDocumentIsConvertedThenOfferedForSaving
 }
 
 TEST_F(DocumentCommandsTest, OldResultsAreOfferedForRecalculationOverTheirCorners) {
+  gOptions->ConvolutionMethod = 1;  // a method these versions wrote as they meant it, so that no repair is told
   RegisterEntry(16, 26, 0);
   RegisterEntry(14, 29, 0);
   const std::string path = DocumentWithVersion("old.zpp", "Version 9.3.999");
@@ -75,6 +76,7 @@ TEST_F(DocumentCommandsTest, OldResultsAreOfferedForRecalculationOverTheirCorner
 }
 
 TEST_F(DocumentCommandsTest, SecondaryTargetFragmentsAloneAskToClear) {
+  gOptions->ConvolutionMethod = 1;  // a method these versions wrote as they meant it, so that no repair is told
   RegisterEntry(16, 26, 0);
   const std::string plain = DocumentWithVersion("plain.zpp", "Version 9.4.0");
   RegisterEntry(15, 26, kSecondaryTarget1);

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "documents/experiment_writer.h"
 #include "settings/program_paths.h"
 #include "documents/tests/document_fixture.h"
+#include "testing/document_number_lines.h"
 
 namespace zefa {
 namespace {
@@ -33,6 +38,32 @@ TEST_F(DocumentTest, AppendedBlocksReadTheSectionsOfTheirOwnCodes) {
   for (BLOCK* b = gStripperBlock->Next(); b; b = b->Next()) labels.push_back(b->GetLabel());
   EXPECT_EQ(labels, (std::vector<std::string>{"first", "drift", "second", "mine"}));
   EXPECT_EQ(gDocumentComment, "this experiment");
+}
+
+TEST_F(DocumentTest, AppendedBlocksNameWhatTheyTookOtherwiseThanWritten) {
+  std::vector<std::string> lines = testing::SplitLines(DipoleDriftDipole());
+  lines[0] = "Version 6";  // before the slits were written as they are now
+  std::size_t slits = 0;
+  for (bool inside = false; slits < lines.size(); ++slits) {
+    if (lines[slits].starts_with('[')) inside = lines[slits] == "[D1_slits]";
+    if (inside && lines[slits].find("X_size") != std::string::npos) break;
+  }
+  ASSERT_LT(slits, lines.size());
+  lines[slits] = lines[slits].substr(0, lines[slits].find('=') + 1) + " 0, 3.00, 10.0, 5.00, 10.0";
+  while (gLastBlock != gStripperBlock) delete gLastBlock;
+
+  auto channel = std::make_unique<RecordingUserChannel>();
+  RecordingUserChannel* messages = channel.get();
+  std::unique_ptr<UserChannel> previous = InstallUserChannel(std::move(channel));
+  const int read = ReadAppendedBlocks(testing::JoinedLines(lines), gStripperBlock);
+  std::string told;
+  for (const RecordingUserChannel::Message& message : messages->Messages()) told += message.text;
+  InstallUserChannel(std::move(previous));
+  ASSERT_EQ(read, 1);
+  EXPECT_NE(told.find(Format("line %zu: the value of \"X_size\" in [D1_slits] holds the left edge and bound mirrored",
+                             slits + 1)),
+            std::string::npos)
+      << told;
 }
 
 TEST_F(DocumentTest, AFileWithoutBlockStructureCreatesNothing) {

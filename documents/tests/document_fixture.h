@@ -34,6 +34,7 @@
 #include "reactions/secondary_reaction_filter.h"
 #include "settings/secondary_reaction_switch.h"
 #include "engine/result_registry.h"
+#include "montecarlo/monte_carlo_choices.h"
 #include "montecarlo/monte_carlo_gate.h"
 #include "documents/document_model.h"
 #include "settings/evaporation_settings.h"
@@ -232,14 +233,14 @@ class DocumentTest : public ::testing::Test {
               ExcitationModelOptions, EvaporationSettings, ChannelSwitches, LeonCoefficients, double, double,
               ChargeStateSuppression, double, double, int, int, SecondaryReactionFilter, SecondaryReactionFilter,
               s_GammaDetector, SecondaryTargetOptions, LevmarSettings, SchemeOptions, double, int, DocumentTexts,
-              int, std::string, uint32_t>
+              int, std::string, uint32_t, int>
       saved_{gFragmentationSettings, gEpaxUserCoefficients, gFireballSettings, gPrefragmentSettings,
              gExcitationModelOptions, gEvaporationSettings, gEvaporationChannels, gLeonCoefficients,
              gStragglingCoefficientK1, gStragglingCoefficientK2, gChargeStateSuppression, gNdeltaOddEven,
              gZdeltaOddEven, gSecondaryReactionPoints, gUseSecondaryReactions, gFissionFilter, gFragmentFilter,
              gGammaDetection, gSecondaryTargetOptions, gLevmarSettings, gSchemeOptions, gTimeOffset,
              gWedgePointCount, gDocumentTexts, gDifferentialCrossSectionCount, gDocumentComment,
-             gActiveMechanisms};
+             gActiveMechanisms, gMCIsotopeSource};
   ProgramOptions* savedOptions_ = nullptr;
   CalcBlock* savedCalcBlock_ = nullptr;
 };

@@ -257,8 +257,11 @@ TEST_F(DocumentTest, CalculationsReadBackUpToTheRegistryLimit) {
   EXPECT_EQ(results_.At(0).GetZ(), 16);
   EXPECT_DOUBLE_EQ(results_.At(0).GetResult(0), 2.5e3);
 
+  // Lines of another nucleus holding as many numbers as the result's line.
+  const std::size_t last = text.rfind(" =", text.size() - 1);
+  const std::string numbers = text.substr(last, text.find('\n', last) - last);
   std::string many = text;
-  for (int i = 0; i < kMaxResults + 5; ++i) many += "26Mg 12+ = 1.0e+00,2\n";
+  for (int i = 0; i < kMaxResults + 5; ++i) many += "26Mg 12+" + numbers + "\n";
   results_.results.clear();
   ASSERT_EQ(ReadExperimentText(many, false).code, 1);
   EXPECT_EQ(results_.Count(), kMaxResults);
