@@ -21,6 +21,6 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   zefa::UseEngineTransportServices();
   zefa::UseFissionBarrierThresholds();
-  ::testing::AddGlobalTestEnvironment(new zefa::testing_support::ProgramObjects);
+  zefa::testing_support::UseProgramObjects();
   return RUN_ALL_TESTS();
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "beamline/calc_block.h"
+#include "foundation/followed_table_files.h"
 #include "settings/program_options.h"
 
 namespace zefa::testing_support {
@@ -24,5 +25,20 @@ class ProgramObjects : public ::testing::Environment {
   ProgramOptions options_;
   CalcBlock calcBlock_;
 };
+
+// Before each test, the tables read from files follow the folders in force: a test
+// that worked in a folder of its own (the default experiment) leaves the tables of
+// that folder behind, which the first calculation of the next test would otherwise
+// find changed, clearing the results that test registered.
+class TablesOfTheFoldersInForce : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const ::testing::TestInfo&) override { FollowTableFiles(); }
+};
+
+// The program-wide objects and the table files' follower for every test of the executable.
+inline void UseProgramObjects() {
+  ::testing::AddGlobalTestEnvironment(new ProgramObjects);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new TablesOfTheFoldersInForce);
+}
 
 }  // namespace zefa::testing_support

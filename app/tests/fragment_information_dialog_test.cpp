@@ -178,10 +178,10 @@ TEST_F(FragmentInformationTest, RunsCarryTheKinematicsOfTheirFragment) {
   const std::unique_ptr<McRecordSet> records = MakeMcRecords(Request(tin, kCoulombFission));
   ASSERT_EQ(records->GetMCRecordCount(), 1);
   MC_TransPlot& run = dynamic_cast<McTransIsotopeRun&>(*records->GetMCRecord(0)).Run();
+  ASSERT_GT(run.PrepareIsotope(), 0);  // the preparation makes the kinematics of the settings in force
   ASSERT_NE(run.Kinematics(), nullptr);
   const double e0 = MidTargetBeamEnergy();
   EXPECT_NEAR(static_cast<double>(run.Kinematics()->projectile.energyPerMass), e0, 1e-9 * e0);
-  ASSERT_GT(run.PrepareIsotope(), 0);
   double lowest = 1e50, highest = -1e50, widest = 0;
   for (int i = 0; i < 1000; ++i) {
     run.velocity.Set(0, 0, 1);

@@ -40,6 +40,7 @@
 #include "foundation/scoped_value.h"
 #include "montecarlo/monte_carlo_choices.h"
 #include "montecarlo/ray_file_settings.h"
+#include "plot/mc_records.h"
 #include "plot/window/mc_transmission_window.h"
 #include "plot/window/plot_window_commands.h"
 #include "settings/global_objects.h"
@@ -537,8 +538,9 @@ TEST_F(MonteCarloWorkersTest, OneAndFourWorkersAgreeBlockByBlock) {
 // A plot window on four workers and its dialog stay open while a command replaces the line
 // (under its hold): the document read again, as a recent file is opened; the plotted dipole
 // deleted; the reverse configuration; a TRANSPORT deck imported. While the new line has a
-// second dipole the window goes on counting on it, else it pauses and says in its caption why;
-// the dialog's next run is on the line in force.
+// second dipole the window goes on counting on it (afresh, saying so in its caption, when the
+// new line changes what it counts), else it pauses and says in its caption why; the dialog's
+// next run is on the line in force.
 TEST_F(MonteCarloWorkersTest, AWindowFollowsTheLineACommandReplacesOrSaysWhyItStopped) {
   gWorkerLimit = 4;
   const std::string document = FormatExperimentText("line.zpp", false);
@@ -550,14 +552,16 @@ TEST_F(MonteCarloWorkersTest, AWindowFollowsTheLineACommandReplacesOrSaysWhyItSt
   struct Command {
     const char* what;
     std::function<void()> make;
+    bool restarts;  // the new line changes what the plot counts
   };
   const Command commands[] = {
-      {"the document read again", readDocument},
-      {"the plotted dipole deleted", [] { delete SecondDipole(); }},
-      {"the reverse configuration", [] { ASSERT_TRUE(CreateReverseConfiguration(kTurnAround)); }},
+      {"the document read again", readDocument, false},
+      {"the plotted dipole deleted", [] { delete SecondDipole(); }, false},
+      {"the reverse configuration", [] { ASSERT_TRUE(CreateReverseConfiguration(kTurnAround)); }, true},
       {"a TRANSPORT deck imported",
        [] { ASSERT_EQ(ImportTransportDeck("0\n1. 0.1 1. 0.2 2. 0.3 0.5 1.0 ;\n4. 1. 10. 'B' ;\n").status,
-                      TransportImportStatus::kImported); }},
+                      TransportImportStatus::kImported); },
+       true},
   };
   TCN_MC_Dlg* dialog = Open();
   for (const Command& command : commands) {
@@ -572,9 +576,11 @@ TEST_F(MonteCarloWorkersTest, AWindowFollowsTheLineACommandReplacesOrSaysWhyItSt
     const std::string caption = window->windowTitle().toStdString();
     if (SecondDipole()) {
       EXPECT_EQ(window->RunControl().State(), kMcRunning) << command.what;
-      EXPECT_EQ(window->Counters().tried, 400) << command.what;
+      const int counted = command.restarts ? 200 : 400;
+      EXPECT_EQ(window->Counters().tried, counted) << command.what;
       EXPECT_EQ(window->Records()->LastBlock(), SecondDipole()) << command.what;
-      EXPECT_EQ(gTargetBlock->Statistics().Passed(0), 400) << command.what;  // the new line's blocks count on
+      EXPECT_EQ(gTargetBlock->Statistics().Passed(0), counted) << command.what;  // the new line's blocks count
+      EXPECT_EQ(caption.find(kMcSettingsChangedText) != std::string::npos, command.restarts) << command.what;
     } else {
       EXPECT_EQ(window->RunControl().State(), kMcPaused) << command.what;
       EXPECT_EQ(window->Counters().tried, 200) << command.what;

@@ -21,6 +21,7 @@
 #include "app/result_keeper.h"
 #include "app/tests/file_commands_fixture.h"
 #include "beamline/block_kinds.h"
+#include "beamline/calc_block.h"
 #include "deexcitation/fission_barrier_table.h"
 #include "documents/result_stamp_text.h"
 #include "foundation/chart_tables.h"
@@ -267,10 +268,12 @@ TEST_F(OpenedResultsTest, ResultsOfAnotherAttachedCrossSectionOrEfficiencyFileAr
                                     .file;
          file.SetFileName("rate.eff");
          ASSERT_EQ(file.Load(f.Path() + "/calibrations/rate.eff"), 1);
+         gCalcBlock->CheckLine();  // the entries get the block's columns, as after a line edit
        },
        [&](const testing::TempFolder& f) { efficiencies(f, "2 0 0\n100 0.9\n1000 0.25\n"); },
        [&] {
          delete gLastBlock;
+         gCalcBlock->CheckLine();
          gWorkDir = savedWorkDir;
        },
        kChangedResultsDropped},
