@@ -1,6 +1,9 @@
 #include "documents/old_format_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
 
 #include "beamline/beam.h"
 #include "beamline/beam_offset.h"
@@ -22,6 +25,8 @@
 #include "settings/global_objects.h"
 #include "documents/main_key_table.h"
 #include "documents/model_keys.h"
+#include "documents/section_parser.h"
+#include "foundation/number_text.h"
 #include "settings/point_count.h"
 #include "foundation/mechanisms.h"
 #include "settings/program_options.h"
@@ -32,8 +37,19 @@ namespace zefa {
 namespace {
 
 constexpr int kDetectorCount = 7;
+constexpr int kOldSlitPairs = 4;  // before the target, intermediate, first focus, second focus (the Wien filter's)
+// The highest fragmentation cross-section method the old layout's files carry over.
+constexpr int kHighestOldCrossSectionMethod = 2;
 constexpr double kTargetSlitBound = 50;
 constexpr double kSeparatorSlitBound = 500;
+
+// A slit pair as its line gave it.
+struct OldSlitPair {
+  bool read = false;
+  double left = 0;
+  double right = 0;
+  double height = 0;
+};
 
 // The blocks of the old line and what the old sections hold only for a while.
 struct OldLine {
@@ -45,9 +61,13 @@ struct OldLine {
   int targetCharge = -1;  // "Target Q": Z - Q at the first dipole
   int wedgeCharge = -1;   // "Wedge  Q": Z - Q at the second dipole and the Wien filter
   int dipole2Used = 1;
+  int crossSectionMethod = -1;    // "Cross Section", the fragmentation cross-section method
   double momentumAcceptance = 0;  // "Maximal momentum accept", %
-  bool slitsRead = false;
+  std::array<OldSlitPair, kOldSlitPairs> slits{};
 };
+
+const std::array<const char*, kOldSlitPairs> kOldSlitKeys{"Slits before target", "Slits intermediate",
+                                                          "Slits first focus(wedge)", "Slits second focus(wien)"};
 
 // The old layout's keys are found as its reader found them: by a key text that contains the name.
 ConfigSection Section(const char* name, int kind, std::vector<ConfigKey> keys = {}) {
@@ -82,15 +102,15 @@ ConfigKey OldDefectKey(const std::string& name, Compound* material) {
 }
 
 // Old type 15: "left, right, height" of a slit pair.
-ConfigKey OldSlitKey(const char* name, BLOCK* block, bool* slitsRead) {
+ConfigKey OldSlitKey(const char* name, BLOCK* block, OldSlitPair* pair) {
   ConfigKey key{name, 15, "", "", "", nullptr, nullptr, false, {kSlitEdgeRange, kSlitEdgeRange, kSlitEdgeRange}};
-  key.read = [block, slitsRead](ValueReader& in) -> KeyChange {
+  key.read = [block, pair](ValueReader& in) -> KeyChange {
     const double left = in.Number();
     const double right = in.Number();
     const double height = in.Number();
     in.End();
-    return [block, slitsRead, left, right, height] {
-      *slitsRead = true;
+    return [block, pair, left, right, height] {
+      *pair = {true, left, right, height};
       block->X().slits.SetLimits(left, right, false, kKeepAsGiven);
       if (height > 0) block->Y().slits.SetHalfWidth(height, kKeepAsGiven);
     };
@@ -124,7 +144,8 @@ KeyTable OldOptionsTable(KeyTable& main, OldLine& line) {
   std::vector<ConfigKey> keys = KeysOf(main, {"options", "sec_reactions", "mechanism"});
   keys.push_back(TemporaryInt("Target Q", &line.targetCharge));
   keys.push_back(TemporaryInt("Wedge  Q", &line.wedgeCharge));
-  keys.push_back(IntKey({"Cross Section", 1, "%d"}, &gOptions->CrossSectionMethod));
+  keys.push_back(IntKey({"Cross Section", 1, "%d"}, &line.crossSectionMethod,
+                        QuantityRange{0, kInfinite, true, true, "", true}));
   KeyTable table;
   table.push_back(Section("options", kExperimentSection, std::move(keys)));
   return table;
@@ -164,11 +185,10 @@ KeyTable OldMainTable(KeyTable& main, OldLine& line) {
   table.push_back(Section("evaporation", kExperimentSection, KeysOf(main, {"evaporation", "excitation_energy"})));
   table.push_back(Section("evapauto", kExperimentSection, KeysOf(main, {"evapauto"})));
 
-  table.push_back(Section("slits", kCommonSection,
-                          {OldSlitKey("Slits before target", gTargetBlock, &line.slitsRead),
-                           OldSlitKey("Slits intermediate", line.dipole1, &line.slitsRead),
-                           OldSlitKey("Slits first focus(wedge)", line.dipole2, &line.slitsRead),
-                           OldSlitKey("Slits second focus(wien)", line.wien, &line.slitsRead)}));
+  const std::array<BLOCK*, kOldSlitPairs> slitBlocks{gTargetBlock, line.dipole1, line.dipole2, line.wien};
+  std::vector<ConfigKey> slits;
+  for (int i = 0; i < kOldSlitPairs; ++i) slits.push_back(OldSlitKey(kOldSlitKeys[i], slitBlocks[i], &line.slits[i]));
+  table.push_back(Section("slits", kCommonSection, std::move(slits)));
   table.push_back(Section("acceptances", kCommonSection,
                           {DoubleKey({"Maximal momentum accept", 2, "%f"}, &line.momentumAcceptance),
                            AcceptanceKey("Theta target acceptance", line.dipole1, 0),
@@ -285,25 +305,53 @@ void BuildOldLine(OldLine& line) {
 }
 
 // After the slits section: the X slits of the old separator centred on the
-// axis, the Wien filter's Y slits as wide as its X slits.
-void CentreOldSlits(OldLine& line) {
-  for (BLOCK* b : {static_cast<BLOCK*>(gTargetBlock), static_cast<BLOCK*>(line.dipole1),
-                   static_cast<BLOCK*>(line.dipole2), static_cast<BLOCK*>(line.wien)}) {
-    SlitRange& x = b->X().slits;
+// axis, the Wien filter's Y slits as wide as its X slits; each slit line
+// whose edges or height this moves is noted.
+void CentreOldSlits(const OldLine& line, const DocumentText& text, std::vector<std::string>& notes) {
+  const std::array<BLOCK*, kOldSlitPairs> blocks{gTargetBlock, line.dipole1, line.dipole2, line.wien};
+  for (int i = 0; i < kOldSlitPairs; ++i) {
+    SlitRange& x = blocks[i]->X().slits;
+    const double left = x.Lower();
+    const double right = x.Upper();
     x.SetHalfWidth(x.HalfWidth(), kKeepAsGiven);
+    const OldSlitPair& read = line.slits[i];
+    if (read.read && (x.Lower() != left || x.Upper() != right))
+      notes.push_back(KeyNote(text, "slits", kOldSlitKeys[i],
+                              Format("holds the edges %s and %s, which the old separator centred on the axis: %s and "
+                                     "%s were taken.", NoteNumberText(read.left).c_str(),
+                                     NoteNumberText(read.right).c_str(), NoteNumberText(x.Lower()).c_str(),
+                                     NoteNumberText(x.Upper()).c_str())));
   }
-  line.wien->Y().slits.SetHalfWidth(line.wien->X().slits.HalfWidth(), kKeepAsGiven);
+  SlitRange& wienY = line.wien->Y().slits;
+  const double height = wienY.HalfWidth();
+  wienY.SetHalfWidth(line.wien->X().slits.HalfWidth(), kKeepAsGiven);
+  const OldSlitPair& wien = line.slits[kOldSlitPairs - 1];
+  if (wien.read && wien.height > 0 && wienY.HalfWidth() != height)
+    notes.push_back(KeyNote(text, "slits", kOldSlitKeys[kOldSlitPairs - 1],
+                            Format("holds the height %s, where the old separator's Wien filter took the half-width of "
+                                   "its X slits: %s was taken.", NoteNumberText(wien.height).c_str(),
+                                   NoteNumberText(wienY.HalfWidth()).c_str())));
 }
 
-void FinishOldLine(OldLine& line) {
+void FinishOldLine(const OldLine& line, const DocumentText& text, std::vector<std::string>& notes) {
   if (line.targetCharge >= 0) line.dipole1->SetChargeChange(line.targetCharge);
   if (line.wedgeCharge >= 0) {
     line.dipole2->SetChargeChange(line.wedgeCharge);
     line.wien->SetChargeChange(line.wedgeCharge);
   }
   if (line.dipole2Used == 0) line.dipole2->SetEnabled(false);
-  if (gOptions->CrossSectionMethod >= 3) gOptions->CrossSectionMethod = 2;
+  if (line.crossSectionMethod >= 0) {
+    gOptions->CrossSectionMethod = std::min(line.crossSectionMethod, kHighestOldCrossSectionMethod);
+    if (line.crossSectionMethod > kHighestOldCrossSectionMethod)
+      notes.push_back(KeyNote(text, "options", "Cross Section",
+                              Format("holds %d, a method the old layout's files do not carry over: %d was taken.",
+                                     line.crossSectionMethod, kHighestOldCrossSectionMethod)));
+  }
   if (gDocumentModel.resetAndRefreshAll) gDocumentModel.resetAndRefreshAll();
+}
+
+// The old momentum acceptance against the new line's, told when the new one is larger.
+void CompareMomentumAcceptance(const OldLine& line) {
   const double oldAcceptance = 2 * line.momentumAcceptance;
   const double newAcceptance = MomentumAcceptance();
   if (oldAcceptance < newAcceptance)
@@ -315,7 +363,7 @@ void FinishOldLine(OldLine& line) {
 
 }  // namespace
 
-DocumentReadResult ReadOldFormatText(std::string text, bool configOnly) {
+DocumentReadResult ReadOldFormatText(std::string text, bool configOnly, std::vector<std::string>* told) {
   const DocumentText document(std::move(text));
   if (const std::optional<std::string> error = document.Check(true)) return {-1, *error};
   if (const std::optional<std::string> error = CheckOldNumbers(document, configOnly)) return {-1, *error};
@@ -326,18 +374,22 @@ DocumentReadResult ReadOldFormatText(std::string text, bool configOnly) {
   }
 
   OldLine line;
+  ReadingNotes notes;
   KeyTable main = BuildMainKeyTable(MainTableMode::kAll);
   KeyTable options = OldOptionsTable(main, line);
-  ParseSections(options, document, configOnly, true);
+  ParseSections(options, document, configOnly, true, {}, &notes);
 
   ApplyPointCounts(previousSecondaryPoints);
   BuildOldLine(line);
   KeyTable old = OldMainTable(main, line);
-  ParseSections(old, document, configOnly, true);
+  ParseSections(old, document, configOnly, true, {}, &notes);
   if (!configOnly) EnsureMainMechanismActive();
-  if (line.slitsRead) CentreOldSlits(line);
+  if (std::ranges::any_of(line.slits, &OldSlitPair::read)) CentreOldSlits(line, document, notes.lines);
   gDocumentTexts.blockStructure = kOldLayoutBlocks;
-  FinishOldLine(line);
+  FinishOldLine(line, document, notes.lines);
+  if (!notes.lines.empty()) User().MessageBox(ReadingNotesText(notes.lines), "Reading the file", mb::kIconWarning);
+  CompareMomentumAcceptance(line);
+  if (told) *told = std::move(notes.lines);
   return {};
 }
 

@@ -6,6 +6,7 @@
 // saved in the current layout; nothing is written in the old one.
 
 #include <string>
+#include <vector>
 
 #include "documents/experiment_reader.h"
 
@@ -17,6 +18,9 @@ inline constexpr const char* kOldLayoutBlocks = "DWDNMMMMMMM";
 // Replaces the current experiment (or spectrometer) by the one of the old
 // text; refused like the reader refuses a damaged file or a value its key
 // cannot take (documents/value_reader.h), with the experiment unchanged.
-DocumentReadResult ReadOldFormatText(std::string text, bool configOnly);
+// What was passed over or taken otherwise than written (the old method codes,
+// the slits the old separator centred) is told the user as the reader tells
+// it, and given in `notes`.
+DocumentReadResult ReadOldFormatText(std::string text, bool configOnly, std::vector<std::string>* notes = nullptr);
 
 }  // namespace zefa

@@ -125,6 +125,29 @@ TEST_F(DocumentTest, AnOldDocumentWithANumberOutOfRangeIsRefusedNamingTheKey) {
   }
 }
 
+// What the conversion takes otherwise than written is named with line and key; a configuration,
+// which holds no method, leaves the method in force as it is.
+TEST_F(DocumentTest, AnOldDocumentsRepairsAreNamedWithLineAndKey) {
+  std::string text = kVersionFiveDocument;
+  const std::string slits = "  Slits intermediate = -10,20,5\n";
+  text.replace(text.find(slits), slits.size(), slits + "Slits second focus(wien) = -30,30,7\n");
+  std::vector<std::string> notes;
+  ASSERT_EQ(ReadOldFormatText(text, false, &notes).code, 1);
+  const std::vector<std::string> expected{
+      "line 28: the value of \"Slits intermediate\" in [slits] holds the edges -10 and 20, which the old separator "
+      "centred on the axis: -15 and 15 were taken.",
+      "line 29: the value of \"Slits second focus(wien)\" in [slits] holds the height 7, where the old separator's "
+      "Wien filter took the half-width of its X slits: 30 was taken.",
+      "line 7: the value of \"Cross Section\" in [options] holds 4, a method the old layout's files do not carry "
+      "over: 2 was taken."};
+  EXPECT_EQ(notes, expected);
+  EXPECT_EQ(gOptions->CrossSectionMethod, 2);
+
+  gOptions->CrossSectionMethod = 4;
+  ASSERT_EQ(ReadOldFormatText(text, true, &notes).code, 1);
+  EXPECT_EQ(gOptions->CrossSectionMethod, 4);
+}
+
 TEST_F(DocumentTest, TheConverterRefusesOtherVersions) {
   EXPECT_EQ(ReadOldFormatText("Version 11.2.122\n\n[general]\n", false).code, -1);
   EXPECT_EQ(ReadOldFormatText("Version 3.1.1\n\n[general]\n", false).code, -1);
