@@ -595,9 +595,9 @@ const Change kChanges[] = {
      {},
      InWindow(ui::kCmStripper,
               OkAfter([](QWidget& w) { TypeInto(w, WritableEdit(w, ui::kFirstThicknessEdit, 4), "50"); }))},
-    // Blocks, slits and optics.
+    // Blocks, slits and optics. A field 1 % off the tune transmits none of the area.
     {"DipoleFieldInItsBlockDialog", {},
-     InBlockDialog(kDipoleBlock, OkAfter([](QWidget& w) { ScaleNumber(w, ui::kTunedValueFirst, 1.01); }))},
+     InBlockDialog(kDipoleBlock, OkAfter([](QWidget& w) { ScaleNumber(w, ui::kTunedValueFirst, 1.002); }))},
     {"SlitXNarrowedInTheFastEditingWindow", {}, [](KeptResultsAreFresh& t) { t.NarrowSlits(0); }},
     {"SlitYNarrowedInTheFastEditingWindow", {}, [](KeptResultsAreFresh& t) { t.NarrowSlits(1); }},
     {"AngularAcceptanceXInTheFastEditingWindow", {}, [](KeptResultsAreFresh& t) { t.LimitAngleX(); }},
@@ -888,6 +888,8 @@ void KeptResultsAreFresh::CheckChange(const Change& change) {
   CalculateArea();
   const ResultsByEntry kept = RegisteredResults();
   const ResultsByEntry fresh = NewProcessResults(ProgramDir(), Home().Path());
+  // An area without results after the change would compare nothing.
+  ASSERT_FALSE(fresh.empty()) << "no results after the change";
   EXPECT_EQ(fresh != before, change.entersRates) << "whether the change enters the rates";
   EXPECT_EQ(StaleEntries(kept, fresh), "");
 }
