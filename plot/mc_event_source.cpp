@@ -5,6 +5,10 @@
 
 namespace zefa {
 
+std::string BlockLeftTheLineText(const std::string& label) {
+  return "The block " + label + " of this plot left the beam line: the Monte Carlo run stopped";
+}
+
 McEvent SamplerEventSource::Next() {
   McEvent event;
   event.code = sampler_.SampleXY(event.first.x, event.first.y);

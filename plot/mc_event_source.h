@@ -5,6 +5,8 @@
 // interface; MonteCarloPlot (two-dimensional identification runs) and
 // MonteCarloFissionPlot (two-fragment runs) are adapted here.
 
+#include <string>
+
 #include "foundation/constants.h"
 
 namespace zefa {
@@ -25,6 +27,9 @@ struct McEvent {
   McPair second;
   int isotope = -1;  // the run object the event came from, -1 when there is one
 };
+
+// What a plot says when a block it was set up with (its label then) left the beam line.
+std::string BlockLeftTheLineText(const std::string& label);
 
 // Input rays of a run that reads them from a file are exhausted.
 inline bool InputRaysExhausted(int code) { return code >= -913 && code <= -910; }

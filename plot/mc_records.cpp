@@ -158,8 +158,7 @@ bool McRecordSet::FollowLine() {
   }
   if (rayFile_) rayFile_->Rebind(onLine);
   if (gone) {
-    lineLost_ = "The block " + (lineLost_.empty() ? std::string("followed") : lineLost_) +
-                " of this plot left the beam line: the Monte Carlo run stopped";
+    lineLost_ = BlockLeftTheLineText(lineLost_.empty() ? std::string("followed") : lineLost_);
     User().SetStatusText(lineLost_);
     return false;
   }

@@ -27,11 +27,15 @@ TShowSetup2::TShowSetup2(QWidget* parent) : ui::Window(parent) {
   OnCommand(kCmRefreshSetupPanel, [this] { Refresh(); });
   OnCommand(kCmResetAndRefreshAll, [this] { Rebuild(); });
   OnCommand(kCmSetupLayout, [this] { Layout(); });
+  OnCommand(kCmBlockPanelLineEdited, [this] {
+    if (builtOn_ != gLineGeneration) Rebuild();
+  });
   Build();
   setUp_ = true;
 }
 
 void TShowSetup2::Build() {
+  builtOn_ = gLineGeneration;
   bool afterCup = false;
   const BLOCK* start = gStripperBlock != nullptr ? gStripperBlock->Next() : nullptr;
   for (const BLOCK* b = start; b != nullptr; b = b->Next()) {
@@ -54,6 +58,10 @@ void TShowSetup2::Rebuild() {
 }
 
 void TShowSetup2::Refresh() {
+  if (builtOn_ != gLineGeneration) {
+    ui::Post(this, kCmResetAndRefreshAll);
+    return;
+  }
   for (TShowBlock* panel : panels_) {
     if (!panel->IsBlockLinked()) {
       ui::Post(this, kCmResetAndRefreshAll);

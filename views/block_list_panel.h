@@ -4,7 +4,10 @@
 // constraint only while it is shown on the drawing), the blocks after a
 // Faraday cup inactive. It stacks the panels, shows a vertical scroll bar when
 // they do not fit and tells the setup panel (13298) how much room it has left.
+// A list built before the line was last edited is built anew when a panel or
+// the setup panel finds so (kCmBlockPanelLineEdited) and at its refresh.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,7 +33,8 @@ class TShowSetup2 : public ui::Window {
 
   // 26277: all panels anew.
   void Rebuild();
-  // 26209: refreshes the panels; a block removed from the line rebuilds the list instead.
+  // 26209: refreshes the panels; a block removed from the line or a line edited since the
+  // list was built rebuilds the list instead.
   void Refresh();
   void ClearHighlights();
 
@@ -44,6 +48,7 @@ class TShowSetup2 : public ui::Window {
   void PlacePanels();
 
   std::vector<TShowBlock*> panels_;
+  std::uint64_t builtOn_ = 0;  // the line generation the panels were built on
   int spare_ = 0;
   int total_ = 0;
   int position_ = 0;

@@ -110,7 +110,17 @@ void TShowBlock::LoadGlyphs() {
   button_->update();
 }
 
+bool TShowBlock::FollowLine() {
+  if (!binding_.Current()) {
+    block_ = binding_.Rebound(block_);
+    binding_ = LineBinding();
+    ui::Post(dynamic_cast<ui::CommandTarget*>(parentWidget()), kCmBlockPanelLineEdited);
+  }
+  return block_ != nullptr;
+}
+
 void TShowBlock::RebuildTexts(bool notify) {
+  if (!FollowLine()) return;
   texts_ = MakeBlockPanelTexts(*block_);
   LoadGlyphs();
   rotated_ = block_->GetKind() == kRotateBlock && static_cast<BLOCK_Rotate*>(block_)->GetAngle() != 0;
@@ -141,8 +151,8 @@ void TShowBlock::Refresh() {
   setUp_ = true;
 }
 
-bool TShowBlock::IsBlockLinked() const {
-  if (block_ == nullptr || !block_->IsEnabled()) return false;
+bool TShowBlock::IsBlockLinked() {
+  if (!FollowLine() || !block_->IsEnabled()) return false;
   return block_->PrevEnabled() != nullptr || block_->NextEnabled() != nullptr;
 }
 
@@ -167,7 +177,7 @@ int TShowBlock::ComputeHeight() const {
 }
 
 void TShowBlock::OpenBlockDialog() {
-  if (!setUp_) return;
+  if (!setUp_ || !FollowLine()) return;
   const int kind = block_->GetKind();
   if (kind == kTargetBlock || kind == kStripperBlock) {
     ui::gMaterialDialogAccepted = false;
@@ -182,13 +192,14 @@ void TShowBlock::OpenBlockDialog() {
 }
 
 void TShowBlock::OpenAcceptances() {
+  if (!FollowLine()) return;
   if (ui::RunRegisteredBlockDialog(ui::kAcceptancesDialog, this, *block_) != kIdOk) return;
   ui::Post(ui::gMainWindowTarget, kCmResetCalculation);
   Invalidate(true);
 }
 
 void TShowBlock::ToggleCup() {
-  if (!setUp_) return;
+  if (!setUp_ || !FollowLine()) return;
   block_->SetEnabled(cupBox_->isChecked());
   ui::Post(ui::gMainWindowTarget, kCmResetAndRefreshAll);
 }
@@ -213,6 +224,7 @@ void TShowBlock::EvRButtonDown(unsigned, ui::Point) {
 ui::Colour TShowBlock::Ink(ui::Colour colour) const { return inactive_ ? kGrey : colour; }
 
 void TShowBlock::Paint(ui::DC& dc, bool, const ui::Rect&) {
+  if (!FollowLine()) return;
   const ui::Colour savedText = dc.SetTextColour(0);
   ui::Colour textBackground = background_;
   const int kind = block_->GetKind();

@@ -5,10 +5,15 @@
 // slit indicator per plane whose slits are in use. A click opens the block's
 // dialog, the slit indicator or a right click its acceptances; the Faraday
 // cup's panel has a check box that switches the cup on and off. A panel of a
-// block after a Faraday cup is grey and ignores clicks.
+// block after a Faraday cup is grey and ignores clicks. After the line was
+// edited (a block linked in, unlinked or moved) the panel takes the block now at
+// its block's place, never reading the old pointer, and tells its parent, which
+// builds its panels anew (kCmBlockPanelLineEdited); a panel whose place is empty
+// shows and does nothing.
 
 #include <QCheckBox>
 
+#include "beamline/line_copy.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/window.h"
 #include "views/block_panel_texts.h"
@@ -21,6 +26,8 @@ class TMyGlyphButton;
 // Commands of the panel's controls and of its parent panels.
 inline constexpr int kCmBlockPanelButton = 13203;
 inline constexpr int kCmBlockPanelCup = 13204;
+// Posted by a panel to its parent when it found the line edited since it was built.
+inline constexpr int kCmBlockPanelLineEdited = 13205;
 inline constexpr int kCmClearPanelHighlights = 13299;
 
 class TShowBlock : public ui::Window {
@@ -29,7 +36,11 @@ class TShowBlock : public ui::Window {
  public:
   TShowBlock(QWidget* parent, BLOCK* block, bool inactive);
 
-  BLOCK* Block() const { return block_; }
+  // The block shown; null when its place left the line.
+  BLOCK* Block() {
+    FollowLine();
+    return block_;
+  }
   bool IsInactive() const { return inactive_; }
   const BlockPanelTexts& Texts() const { return texts_; }
   int PanelHeight() const { return height_; }
@@ -46,7 +57,7 @@ class TShowBlock : public ui::Window {
   // 26209: the texts again, without notification.
   void Refresh();
   // The block is enabled and has an enabled neighbour.
-  bool IsBlockLinked() const;
+  bool IsBlockLinked();
   void ClearButtonHighlight();
   // 13203: the block's dialog; the target and stripper through the main window.
   void OpenBlockDialog();
@@ -57,6 +68,8 @@ class TShowBlock : public ui::Window {
   void EvRButtonDown(unsigned flags, ui::Point point) override;
 
  private:
+  // The block at the panel's place in the line as it is now; false when there is none.
+  bool FollowLine();
   int ButtonBottom() const;
   int ComputeHeight() const;
   void LoadGlyphs();
@@ -68,6 +81,7 @@ class TShowBlock : public ui::Window {
   ui::Colour Ink(ui::Colour colour) const;
 
   BLOCK* block_;
+  LineBinding binding_;  // the line block_ belongs to
   bool inactive_;
   bool setUp_ = false;
   bool secondaryTarget_ = false;

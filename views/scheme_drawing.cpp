@@ -486,7 +486,16 @@ void SchemeDrawing::Fit(ui::Size client) {
   originY_ = client.cy / 2 - (gSchemeBounds.minY + gSchemeBounds.maxY) / 2;
 }
 
+SchemeMark& SchemeDrawing::Mark(const BLOCK* block) {
+  if (markedOn_ != gLineGeneration) {
+    marks_.clear();
+    markedOn_ = gLineGeneration;
+  }
+  return marks_[block];
+}
+
 BLOCK* SchemeDrawing::BlockAt(ui::Point p) const {
+  if (markedOn_ != gLineGeneration) return nullptr;
   for (BLOCK* b = gFirstBlock; b != nullptr; b = b->NextEnabled()) {
     const auto it = marks_.find(b);
     if (it != marks_.end() && it->second.hit.Contains(p)) return b;

@@ -81,11 +81,13 @@ class SchemeDrawing {
   // The first paint puts the origin at (margin, margin).
   void PlaceAtMargin(int margin) { originX_ = originY_ = margin; }
 
-  SchemeMark& Mark(const BLOCK* block) { return marks_[block]; }
-  // The block (enabled, in line order) whose hit rectangle holds the point; null when none.
+  // The mark of a block of the line. The marks are kept by address for one line generation:
+  // after an edit they are forgotten, so a moved block, or a new one at a freed address, takes
+  // no mark of the drawing before.
+  SchemeMark& Mark(const BLOCK* block);
+  // The block (enabled, in line order) whose hit rectangle holds the point; null when none,
+  // and until the line is drawn again after an edit.
   BLOCK* BlockAt(ui::Point p) const;
-  // Forgets the marks of blocks no longer in the line.
-  void Forget(const BLOCK* block) { marks_.erase(block); }
 
  private:
   class Pass;
@@ -96,6 +98,7 @@ class SchemeDrawing {
   double originX_ = 0, originY_ = 0;
   std::vector<double> fitScales_;
   std::unordered_map<const BLOCK*, SchemeMark> marks_;
+  std::uint64_t markedOn_ = 0;  // the line generation of the marks
 };
 
 }  // namespace zefa

@@ -198,6 +198,7 @@ TShowSetup::TShowSetup(QWidget* parent) : ui::Window(parent) {
   OnCommand(kCmSetupSecondStage, [this] { ui::Post(blockList_, kCmClearPanelHighlights); });
   OnCommand(kCmGrowBlockList, [this] { GrowBlockList(); });
   OnCommand(kCmClearPanelHighlights, [this] { ClearHighlights(); });
+  OnCommand(kCmBlockPanelLineEdited, [this] { ui::Send(blockList_, kCmBlockPanelLineEdited); });
   OnCommand(kCmSetupUpkeep, [this] { Upkeep(); });
   SetTimer(kSetupSlideTimer, kSetupSlidePeriodMs);
 }

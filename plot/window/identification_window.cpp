@@ -104,6 +104,7 @@ void TGraph2::SetupWindow() {
   const PlotOptions& options = gPlotOptions ? *gPlotOptions : kDefaults;
   const DetectorChoice choice = ChooseDetectors(kind_, options);
   detectors_ = choice.detectors;
+  line_ = LineBinding();
   if (choice.failure != kDetectorsComplete) {
     Fail(Printed("See \"Plot Options\" dialog\n ==> %s", DetectorFailureText(choice.failure)), kCmPlotOptions);
     return;

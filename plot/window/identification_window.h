@@ -6,13 +6,16 @@
 // A missing detector is reported and the window closes through a posted
 // close request; it never deletes itself during its set-up. Its Monte Carlo
 // run samples one cell per selected nucleus (and RF bunch) whose axis
-// distributions come from the nucleus's transmission and traces.
+// distributions come from the nucleus's transmission and traces; a run started
+// after the line was edited takes the detector blocks at their places in the
+// line as it is now, and one of them gone is reported as a missing detector.
 
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "beamline/line_copy.h"
 #include "plot/identification_quantities.h"
 #include "numerics/plot_cell_samplers.h"
 #include "plot/window/monte_carlo_window.h"
@@ -60,6 +63,9 @@ class TGraph2 : public TMcGraph {
   // Writes the axis's title and note, sets its calibration; returns its measuring block.
   BLOCK* DescribeAxis(int axis, std::string& note, std::string& title);
   void RequestClose();
+  // The detector blocks at their places in the line as it is now (LineBinding); false, told
+  // and closing, when one of them left the line.
+  bool FollowLine();
   // The registry entries a run takes: the header's charge and reaction
   // choices, and only the first entry's nucleus unless all reactions are plotted.
   bool SelectedForRun(int entry) const;
@@ -68,6 +74,7 @@ class TGraph2 : public TMcGraph {
   int count_ = 0;
   int nucleiPerPeriod_ = 0;
   Detectors detectors_;
+  LineBinding line_;  // the line the detector blocks belong to
   std::array<std::vector<double>, kIdQuantityCount> values_;
   std::array<std::vector<double>, kIdQuantityCount> widths_;
   std::vector<double> yields_;

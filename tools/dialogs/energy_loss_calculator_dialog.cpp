@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "beamline/beam_line.h"
 #include "beamline/block.h"
 #include "editors/nucleus_target/material_dialog.h"
 #include "foundation/constants.h"
@@ -64,18 +65,9 @@ void TCalculDlg::SetupWindow() {
   gCalculatorSetupActive = 1;
   TCN2Dlg::SetupWindow();
   ShowControl(kIdOk, false);
-  afterBlocks_ = ExitChoiceBlocks();
-  FillList(kGoodiesAfterList, Labels(afterBlocks_, "after %s"));
-  const int last = static_cast<int>(afterBlocks_.size()) - 1;
-  SelectIndex(kGoodiesAfterList, std::clamp(gOptions != nullptr ? gOptions->CalculatorDefault : 0, 0, std::max(last, 0)));
-  flightBlocks_ = FlightChoiceBlocks();
-  const std::vector<std::string> flightLabels = Labels(flightBlocks_, "%s");
-  const int lastFlight = std::max(static_cast<int>(flightBlocks_.size()) - 1, 0);
-  FillList(kGoodiesStartList, flightLabels);
-  FillList(kGoodiesStopList, flightLabels);
+  ListBlocks(gOptions != nullptr ? gOptions->CalculatorDefault : 0);
   const PlotOptions options = gPlotOptions != nullptr ? *gPlotOptions : PlotOptions();
-  SelectIndex(kGoodiesStartList, std::min(FlightChoiceIndex(flightBlocks_, options.tofStart), lastFlight));
-  SelectIndex(kGoodiesStopList, std::min(FlightChoiceIndex(flightBlocks_, options.tofStop), lastFlight));
+  SelectFlight(FlightChoiceIndex(flightBlocks_, options.tofStart), FlightChoiceIndex(flightBlocks_, options.tofStop));
   SetText(kGoodiesRangeName, rangeMaterial_.GetText(0));
   SetText(kGoodiesLossText, lossMaterial_.GetText(1));
   setupDone_ = true;
@@ -83,11 +75,43 @@ void TCalculDlg::SetupWindow() {
   gCalculatorSetupActive = 0;
 }
 
-void TCalculDlg::ChangeAfterBlock() {
-  if (!setupDone_) return;
+void TCalculDlg::ListBlocks(int after) {
+  listedOn_ = gLineGeneration;
+  afterBlocks_ = ExitChoiceBlocks();
+  FillList(kGoodiesAfterList, Labels(afterBlocks_, "after %s"));
+  const int last = static_cast<int>(afterBlocks_.size()) - 1;
+  SelectIndex(kGoodiesAfterList, std::clamp(after, 0, std::max(last, 0)));
+  flightBlocks_ = FlightChoiceBlocks();
+  const std::vector<std::string> flightLabels = Labels(flightBlocks_, "%s");
+  FillList(kGoodiesStartList, flightLabels);
+  FillList(kGoodiesStopList, flightLabels);
+}
+
+void TCalculDlg::SelectFlight(int start, int stop) {
+  const int lastFlight = std::max(static_cast<int>(flightBlocks_.size()) - 1, 0);
+  SelectIndex(kGoodiesStartList, std::min(start, lastFlight));
+  SelectIndex(kGoodiesStopList, std::min(stop, lastFlight));
+}
+
+void TCalculDlg::FollowLine() {
+  if (listedOn_ == gLineGeneration) return;
+  const int start = SelectedIndex(kGoodiesStartList);
+  const int stop = SelectedIndex(kGoodiesStopList);
+  ListBlocks(SelectedIndex(kGoodiesAfterList));
+  SelectFlight(start, stop);
+  TakeChosenBlock();
+}
+
+void TCalculDlg::TakeChosenBlock() {
   chosen_ = BlockAt(afterBlocks_, SelectedIndex(kGoodiesAfterList));
   const bool intoMatter = chosen_ != nullptr && chosen_->IsMatter() && chosen_->GetKind() != kStripperBlock;
   SetText(kGoodiesIntoText, intoMatter ? Format("into %s", chosen_->GetLabel().c_str()) : " ");
+}
+
+void TCalculDlg::ChangeAfterBlock() {
+  if (!setupDone_) return;
+  FollowLine();
+  TakeChosenBlock();
   Recalculate();
 }
 
@@ -99,6 +123,7 @@ void TCalculDlg::BlankResults() {
 
 void TCalculDlg::Recalculate() {
   if (!setupDone_) return;
+  FollowLine();
   if (GetNuclideState() <= 0) return BlankResults();
   const int s = SelectedIndex(kGoodiesStartList);
   const int t = SelectedIndex(kGoodiesStopList);

@@ -3,8 +3,11 @@
 // line as set: its values after a chosen block, in that block when it is matter,
 // the time of flight between two matter blocks, its range in a range material
 // and its energy loss in a loss material. The numbers come from
-// AnswerEnergyLoss; several may be open at once.
+// AnswerEnergyLoss; several may be open at once. After the line was edited the
+// lists are filled again from the line, each at the entry it showed, before the
+// blocks are used.
 
+#include <cstdint>
 #include <vector>
 
 #include "editors/nucleus_target/choose_fragment_dialog.h"
@@ -43,6 +46,13 @@ class TCalculDlg : public TCN2Dlg {
   void OnNucleusInvalid() override { BlankResults(); }
 
  private:
+  // Fills the lists from the line as it is now; the "after" list at entry `after` (clamped).
+  void ListBlocks(int after);
+  void SelectFlight(int start, int stop);
+  // The lists again when the line was edited since they were filled.
+  void FollowLine();
+  // The block of the "after" entry shown, and the "into" text.
+  void TakeChosenBlock();
   void ChangeAfterBlock();
   void Recalculate();
   void BlankResults();
@@ -55,6 +65,7 @@ class TCalculDlg : public TCN2Dlg {
   std::vector<BLOCK*> afterBlocks_;
   std::vector<BLOCK*> flightBlocks_;
   BLOCK* chosen_ = nullptr;
+  std::uint64_t listedOn_ = 0;  // the line generation the lists were filled on
   int result_ = 0;
   bool setupDone_ = false;
 };

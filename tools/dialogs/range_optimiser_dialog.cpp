@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "beamline/beam_line.h"
 #include "beamline/block_kind.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/wedge_block.h"
@@ -93,8 +94,8 @@ TRangeOptimDlg::TRangeOptimDlg(QWidget* parent) : Dialog(parent, kRangeOptimDial
   for (const int id : {kRoConvolutionRadio, kRoSumRadio}) OnCommand(id, [this] { CmStraggling(); });
 }
 
-void TRangeOptimDlg::SetupWindow() {
-  const RangeOptimSettings& s = gRangeOptimSettings;
+void TRangeOptimDlg::ListBlocks() {
+  listedOn_ = gLineGeneration;
   degraders_ = RangeOptimCandidates(kMaterialBlock);
   wedges_ = RangeOptimCandidates(kWedgeBlock);
   const int degrader = RangeOptimIndexOfCode(degraders_, gPlotOptions->tilting);
@@ -106,6 +107,19 @@ void TRangeOptimDlg::SetupWindow() {
   FillList(kRoWedgeList, RangeOptimLabels(wedges_));
   SelectIndex(kRoWedgeList, wedge);
   FillStopperList();
+}
+
+bool TRangeOptimDlg::FollowLine() {
+  if (listedOn_ == gLineGeneration) return true;
+  ListBlocks();
+  ShowUnitsAndWedgeControls();
+  CountTunedBlocks();
+  return false;
+}
+
+void TRangeOptimDlg::SetupWindow() {
+  const RangeOptimSettings& s = gRangeOptimSettings;
+  ListBlocks();
   SetChecked(kRoAutoTuneCheck, s.autoTune == 1);
   SetChecked(kRoThicknessRadio, s.varying == 0);
   SetChecked(kRoAngleRadio, s.varying != 0);
@@ -203,6 +217,7 @@ void TRangeOptimDlg::ReadEdits() {
 
 void TRangeOptimDlg::RunOptimisation(int kind) {
   if (!NumbersValid()) return;
+  FollowLine();
   ReadEdits();
   const std::optional<RangeScanPlan> plan = PlanRangeScan(gRangeOptimSettings, blocks_, kind, rateBefore_);
   if (!plan) return;
@@ -230,6 +245,7 @@ void TRangeOptimDlg::CmCancel() {
 }
 
 void TRangeOptimDlg::CmDegraderChoice() {
+  if (!FollowLine()) return;
   blocks_.degrader =
       ChosenRangeOptimBlock<BLOCK_Compound>(degraders_, SelectedIndex(kRoDegraderList), gPlotOptions->tilting);
   FillStopperList();
@@ -238,6 +254,7 @@ void TRangeOptimDlg::CmDegraderChoice() {
 }
 
 void TRangeOptimDlg::CmStopperChoice() {
+  if (!FollowLine()) return;
   blocks_.stopper = ChosenRangeOptimBlock<BLOCK_Compound>(stoppers_, SelectedIndex(kRoStopperList),
                                                           gPlotOptions->stopper);
   UpdateDegraderInfo();
@@ -246,12 +263,14 @@ void TRangeOptimDlg::CmStopperChoice() {
 }
 
 void TRangeOptimDlg::CmWedgeChoice() {
+  if (!FollowLine()) return;
   blocks_.wedge = ChosenRangeOptimBlock<BLOCK_Wedge>(wedges_, SelectedIndex(kRoWedgeList), gPlotOptions->wedge);
   ShowUnitsAndWedgeControls();
 }
 
 void TRangeOptimDlg::CmVaryingParameter() {
   if (!IsReady()) return;
+  FollowLine();
   gRangeOptimSettings.varying = IsChecked(kRoThicknessRadio) ? 0 : 1;
   const bool thickness = gRangeOptimSettings.varying == 0;
   const QuantityRange limits = thickness ? kNonNegativeRange : kTiltAngleRange;
@@ -266,6 +285,7 @@ void TRangeOptimDlg::CmVaryingParameter() {
 
 void TRangeOptimDlg::CmMode() {
   if (!IsReady()) return;
+  FollowLine();
   gRangeOptimSettings.mode = IsChecked(kRo1DRadio) ? 0 : 1;
   ShowUnitsAndWedgeControls();
 }

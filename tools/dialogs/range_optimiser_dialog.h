@@ -4,8 +4,12 @@
 // stripper, edits the program-wide gRangeOptimSettings, sees the rate of the
 // setting fragment in front of the degrader and the degrader thickness that
 // stops it in the stopper's middle, and starts the scans, whose plot windows
-// outlive the dialog. Modeless, a new one per command.
+// outlive the dialog. Modeless, a new one per command: after the line was edited
+// its lists are filled again from the line (the blocks chosen by their codes in
+// the plot options, as when it opens) before a block of theirs is used, and a
+// choice made in a list of the old line is dropped.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/ui/dialog.h"
@@ -59,6 +63,10 @@ class TRangeOptimDlg : public Dialog {
   void CmCancel() override;
 
  private:
+  // Fills the lists from the line as it is now.
+  void ListBlocks();
+  // The lists again when the line was edited since they were filled; false then.
+  bool FollowLine();
   void FillStopperList();
   void UpdateDegraderInfo();
   void EnableScans();
@@ -77,6 +85,7 @@ class TRangeOptimDlg : public Dialog {
 
   std::vector<BLOCK*> degraders_, stoppers_, wedges_;
   RangeOptimBlocks blocks_;
+  std::uint64_t listedOn_ = 0;  // the line generation the lists were filled on
   double rateBefore_ = 0;
   int tunedBlocks_ = -1;
   TGraph* lastGraph_ = nullptr;

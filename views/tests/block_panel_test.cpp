@@ -269,6 +269,34 @@ TEST_F(BlockListTest, RefreshAfterARemovedBlockRebuilds) {
   EXPECT_NE(list.Panels()[0], first);
 }
 
+// The blocks behind the stripper deleted and made anew, as reading a document or a refused
+// TRANSPORT import does, with no rebuild asked for: the panels never read a deleted block.
+// They paint and refresh the block now at their place, or nothing where the place is gone,
+// and the list is built anew from the line.
+TEST_F(BlockListTest, PanelsOfDeletedBlocksTakeTheLineAsItIsNow) {
+  AddDrift(1);
+  Add(kDipoleBlock);
+  Add(kDipoleBlock);
+  TShowSetup2 list(nullptr);
+  list.resize(280, 200);
+  list.show();
+  QApplication::processEvents();
+  ASSERT_EQ(list.Panels().size(), 3u);
+  while (gLastBlock != gStripperBlock) delete gLastBlock;
+  BLOCK_Drift* drift = AddDrift(2);
+  BLOCK* dipole = Add(kDipoleBlock);
+  testing_support::Render(list);
+  EXPECT_EQ(list.Panels()[0]->Block(), drift);
+  EXPECT_EQ(list.Panels()[1]->Block(), dipole);
+  EXPECT_EQ(list.Panels()[2]->Block(), nullptr);  // no second dipole now
+  list.Command(kCmRefreshSetupPanel);
+  QApplication::processEvents();
+  ASSERT_EQ(list.Panels().size(), 2u);
+  EXPECT_EQ(list.Panels()[0]->Block(), drift);
+  EXPECT_EQ(list.Panels()[0]->Texts().value, MakeBlockPanelTexts(*drift).value);
+  EXPECT_EQ(list.Panels()[1]->Block(), dipole);
+}
+
 TEST_F(BlockListTest, OverflowShowsAScrollBarAndNarrowsThePanels) {
   for (int i = 0; i < 10; ++i) Add(kDipoleBlock);
   TShowSetup2 list(nullptr);

@@ -170,6 +170,21 @@ TEST_F(SchemeTest, BlocksAfterAFaradayCupAreDisabled) {
   EXPECT_EQ(std::find(cupAt, calls.end(), "Brush " + Hex(SchemeColour(kSchemeSelected))), calls.end());
 }
 
+// A block moved after the drawing (as a new block at a freed address) takes no mark of it:
+// nothing is hit where the drawing had the block until the line is drawn again.
+TEST_F(SchemeTest, AnEditedLineHitsNoMarkOfTheDrawingBefore) {
+  BLOCK* first = Add(kDipoleBlock);
+  BLOCK* second = Add(kDipoleBlock);
+  Draw();
+  const ui::Rect hit = drawing_.Mark(first).hit;
+  const ui::Point centre{(hit.left + hit.right) / 2, (hit.top + hit.bottom) / 2};
+  ASSERT_EQ(drawing_.BlockAt(centre), first);
+  BLOCK::MoveAfter(first, second);
+  EXPECT_EQ(drawing_.BlockAt(centre), nullptr);
+  Draw();
+  EXPECT_EQ(drawing_.BlockAt(centre), second);
+}
+
 TEST_F(SchemeTest, RefitClearsEveryHover) {
   BLOCK* drift = AddDrift(1);
   drawing_.Mark(drift).hover = true;

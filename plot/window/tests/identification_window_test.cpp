@@ -263,6 +263,41 @@ TEST_F(IdentificationWindowTest, ARunningPlotLabelsItsNucleiOverTheCells) {
   EXPECT_EQ(labelsDrawn(), 0);
 }
 
+// The line edited between the set-up and the start of the run. Made anew the same, as reading
+// the document again does: the run takes its blocks at their places and samples what a plot
+// set up on the new line samples. Without the block the plot measures with: the run does not
+// start, the plot says why and closes.
+TEST_F(IdentificationWindowTest, ARunStartedAfterALineEditTakesItsBlocksAtTheirPlaces) {
+  const auto plot = RfPlot(3);
+  while (gLastBlock != gStripperBlock) delete gLastBlock;
+  BLOCK_Compound* stop = TofLine(300);
+  LayOut();
+  plot->RunControl().PressRunButton();
+  TGraph2 fresh(nullptr, 0, 3);
+  fresh.setAttribute(Qt::WA_DeleteOnClose, false);
+  fresh.SetupWindow();
+  fresh.RunControl().PressRunButton();
+  ASSERT_NE(plot->Sampler(), nullptr);
+  ASSERT_NE(fresh.Sampler(), nullptr);
+  EXPECT_EQ(plot->Sampler()->CellCount(), 9);
+  EXPECT_EQ(plot->Sampler()->CellCount(), fresh.Sampler()->CellCount());
+  EXPECT_EQ(plot->Plot(0).HomeX().low, fresh.Plot(0).HomeX().low);
+  EXPECT_EQ(plot->Plot(0).HomeX().high, fresh.Plot(0).HomeX().high);
+  EXPECT_EQ(plot->Plot(0).HomeY().low, fresh.Plot(0).HomeY().low);
+  EXPECT_EQ(plot->Plot(0).HomeY().high, fresh.Plot(0).HomeY().high);
+
+  TGraph2 lost(nullptr, 0, 3);
+  lost.setAttribute(Qt::WA_DeleteOnClose, false);
+  lost.SetupWindow();
+  delete stop;
+  lost.RunControl().PressRunButton();
+  RestoreTraces();
+  EXPECT_EQ(lost.Sampler(), nullptr);
+  EXPECT_TRUE(lost.CloseRequested());
+  ASSERT_FALSE(Channel().Messages().empty());
+  EXPECT_EQ(Channel().Messages().back().text, BlockLeftTheLineText("Material 2"));
+}
+
 TEST_F(IdentificationWindowTest, ADetectorWithoutThicknessGetsOneAndTheWindowCloses) {
   BLOCK_Compound* stop = TofLine(0);
   Store(Fragment(40, 50, kProjectileFragmentation, 1e3));

@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "beamline/beam_line.h"
 #include "beamline/block_kind.h"
@@ -62,6 +64,26 @@ TEST_F(EnergyLossCalculatorDialogTest, TracesTheFragmentToTheChosenBlock) {
   Choose(dialog, kGoodiesStopList, 0);
   EXPECT_EQ(dialog.Text(kGoodiesLengthValue), "0");
   testing_support::SaveRenderings(dialog, "energy_loss_calculator");
+}
+
+// The blocks behind the stripper made anew while the calculator is open, as reading the
+// document again does: its next answer takes the blocks of the line as it is now and equals
+// the answer before.
+TEST_F(EnergyLossCalculatorDialogTest, AnswersOnTheLineAsItIsNowAfterAnEdit) {
+  static_cast<BLOCK_Compound*>(FindBlockOfKind(kWedgeBlock, 1))->Material().SetThickness(100, kMgPerCm2);
+  TCalculDlg dialog(nullptr);
+  dialog.show();
+  const int shown[] = {kGoodiesEnergyValue, kGoodiesEnergyLossValue, kGoodiesTofValue, kGoodiesIntoText};
+  std::vector<std::string> before;
+  for (int id : shown) before.push_back(dialog.Text(id));
+  std::vector<BLOCK*> edited;
+  for (BLOCK* b = gStripperBlock->Next(); b; b = b->Next()) edited.push_back(b);
+  for (BLOCK* b : edited) b->Clone();
+  for (BLOCK* b : edited) delete b;
+  Choose(dialog, kGoodiesAfterList, 2);
+  std::vector<std::string> after;
+  for (int id : shown) after.push_back(dialog.Text(id));
+  EXPECT_EQ(after, before);
 }
 
 TEST_F(EnergyLossCalculatorDialogTest, PrintsTheWindowAsShown) {

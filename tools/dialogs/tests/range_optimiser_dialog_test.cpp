@@ -7,6 +7,8 @@
 
 #include <QComboBox>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "beamline/beam_line.h"
 #include "beamline/block_kind.h"
@@ -107,6 +109,29 @@ TEST_F(RangeOptimDialogTest, WithoutAStopperBehindTheDegraderNothingCanRun) {
   EXPECT_EQ(gPlotOptions->stopper, "M2");
   EXPECT_TRUE(FindById(*dialog, kRoCalculateButton)->isEnabled());
   EXPECT_NE(dialog->Text(kRoThicknessText), "N/A");
+}
+
+// The blocks behind the stripper made anew while the window is open, as reading the document
+// again does: the window takes the line as it is now before it uses a block, and shows what
+// it showed; the choice made in a list of the old line is dropped.
+TEST_F(RangeOptimDialogTest, AfterALineEditTheWindowTakesTheLineAsItIsNow) {
+  gRangeOptimSettings.varying = 0;
+  auto dialog = Open();
+  const int shown[] = {kRoRateText, kRoThicknessText, kRoThicknessUnit};
+  std::vector<std::string> before;
+  for (int id : shown) before.push_back(dialog->Text(id));
+  std::vector<BLOCK*> edited;
+  for (BLOCK* b = gStripperBlock->Next(); b; b = b->Next()) edited.push_back(b);
+  for (BLOCK* b : edited) b->Clone();
+  for (BLOCK* b : edited) delete b;
+  auto* stoppers = dialog->Control<QComboBox>(kRoStopperList);
+  stoppers->setCurrentIndex(1);
+  emit stoppers->activated(1);
+  EXPECT_EQ(gPlotOptions->stopper, "M2");
+  EXPECT_EQ(dialog->SelectedIndex(kRoStopperList), 0);
+  std::vector<std::string> after;
+  for (int id : shown) after.push_back(dialog->Text(id));
+  EXPECT_EQ(after, before);
 }
 
 TEST_F(RangeOptimDialogTest, TypedStepsBelowTwoReadTwoAndTheWedgeShowsIn2D) {
