@@ -88,8 +88,7 @@ std::optional<std::string> DerivedValueFaultOfPart(int kind, const DocumentText&
     DeleteLine();
   }
   if (!fault) return std::nullopt;
-  return "line " + std::to_string(KeyLineIndex(text, fault->section, fault->key) + 1) + ": " + fault->text +
-         " out of its range.";
+  return DerivedValueLineFault(text, *fault);
 }
 
 }  // namespace

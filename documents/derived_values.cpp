@@ -57,13 +57,23 @@ bool HasArcLength(int kind) {
 }
 
 // ""E_F", "B_F" and "DiC""
-std::string KeyList(const std::vector<std::string_view>& keys) {
+std::string KeyList(const std::vector<std::string>& keys) {
   std::string text;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (i > 0) text += i + 1 == keys.size() ? " and " : ", ";
-    text += "\"" + std::string(keys[i]) + "\"";
+    text += "\"" + keys[i] + "\"";
   }
   return text;
+}
+
+std::vector<std::string> SourceKeys(const DerivedSource& source) {
+  return {source.sources.begin(), source.sources.end()};
+}
+
+// The fault of a value the source's keys in the section `settings` give.
+DerivedValueFault SourceFault(const DerivedSource& source, const std::string& settings, const std::string& what) {
+  std::vector<std::string> keys = SourceKeys(source);
+  return DerivedValueFault{settings, keys.front(), DerivedValueText(keys, settings, what), keys, what};
 }
 
 // The source of the length of a bend set as an element, which is its arc (every kind with an arc has one).
@@ -73,9 +83,6 @@ const DerivedSource& ArcSource(int kind) {
   return DerivedSources().front();
 }
 
-std::string DerivedFrom(const DerivedSource& source, const std::string& settings) {
-  return "the values of " + KeyList(source.sources) + " in [" + settings + "] give ";
-}
 
 // A bend set as a section keeps its arc in no key, but its matrices follow from it: it takes the
 // range of a block's length, as the length of a bend set as an element does.
@@ -84,9 +91,8 @@ std::optional<DerivedValueFault> FindSectionArcFault(BLOCK& block, const std::st
     return std::nullopt;
   if (kBlockLengthRange.Contains(static_cast<BLOCK_D&>(block).GeometricLength())) return std::nullopt;
   const DerivedSource& source = ArcSource(block.GetKind());
-  const std::string settings = prefix + std::string(source.section);
-  return DerivedValueFault{settings, std::string(source.sources.front()),
-                           DerivedFrom(source, settings) + "the arc of the bend (" + kBlockLengthRange.Describe() + ")"};
+  return SourceFault(source, prefix + std::string(source.section),
+                     "the arc of the bend (" + kBlockLengthRange.Describe() + ")");
 }
 
 // The text without its leading and trailing blanks.
@@ -122,6 +128,16 @@ std::optional<std::string_view> HeldValue(const DocumentText& text, const std::s
 
 }  // namespace
 
+std::string DerivedValueText(const std::vector<std::string>& keys, const std::string& section, const std::string& what) {
+  if (keys.empty()) return "the settings of the block give " + what;
+  return "the values of " + KeyList(keys) + " in [" + section + "] give " + what;
+}
+
+std::string DerivedValueLineFault(const DocumentText& text, const DerivedValueFault& fault) {
+  return "line " + std::to_string(KeyLineIndex(text, fault.section, fault.key) + 1) + ": " + fault.text +
+         " out of its range.";
+}
+
 void NoteDerivedValues(BLOCK& block, const DocumentText& text, std::vector<std::string>& notes) {
   const std::string prefix = BlockSectionPrefix(&block, nullptr);
   const KeyTable table = BuildBlockKeyTable(&block, nullptr, true);
@@ -138,8 +154,9 @@ void NoteDerivedValues(BLOCK& block, const DocumentText& text, std::vector<std::
         if (!taken || !held || NumbersOfValue(*held) == NumbersOfValue(*taken)) continue;
         notes.push_back(KeyNote(text, section, key.name,
                                 "holds \"" + std::string(*held) + "\", and " +
-                                    DerivedFrom(source, prefix + std::string(source.section)) + "\"" +
-                                    std::string(WithoutOuterBlanks(*taken)) + "\", which was taken."));
+                                    DerivedValueText(SourceKeys(source), prefix + std::string(source.section),
+                                                     "\"" + std::string(WithoutOuterBlanks(*taken)) + "\"") +
+                                    ", which was taken."));
       }
     }
   }
@@ -174,10 +191,9 @@ std::optional<DerivedValueFault> FindDerivedValueFault(BLOCK& block, const std::
       if (source.kind != block.GetKind()) continue;
       if (!source.derivedSection.empty() && section.name != prefix + std::string(source.derivedSection)) continue;
       if (!source.derived.empty() && fault->find("\"" + std::string(source.derived) + "\"") == std::string::npos) continue;
-      const std::string settings = prefix + std::string(source.section);
-      return DerivedValueFault{settings, std::string(source.sources.front()), DerivedFrom(source, settings) + *fault};
+      return SourceFault(source, prefix + std::string(source.section), *fault);
     }
-    return DerivedValueFault{section.name, {}, "the settings of the block give " + *fault};
+    return DerivedValueFault{section.name, {}, DerivedValueText({}, section.name, *fault), {}, *fault};
   }
   return std::nullopt;
 }

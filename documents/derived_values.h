@@ -26,7 +26,14 @@ struct DerivedValueFault {
   // "the values of "Voltage" and "Gap" in [K1_KickerSettings] give the value of "ElecField" in
   // [K1_KickerSettings] (from -1e+20 to 1e+20)"
   std::string text;
+  std::vector<std::string> keys;  // all of them; none when the block's settings as a whole give it
+  std::string what;               // "the value of "ElecField" in [K1_KickerSettings] (from -1e+20 to 1e+20)"
 };
+
+// The text of a fault: what the keys of the section give; with no keys, what the block's settings give.
+std::string DerivedValueText(const std::vector<std::string>& keys, const std::string& section, const std::string& what);
+// "line 12: " and the fault's text, " out of its range.": the line of its key in the text.
+std::string DerivedValueLineFault(const DocumentText& text, const DerivedValueFault& fault);
 
 // The first value of the block that the key holding it would refuse, named with the keys it
 // follows from; its sections named with `prefix` ("K1_"). Nullopt when every value lies in range.

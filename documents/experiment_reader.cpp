@@ -155,20 +155,6 @@ std::optional<std::string> ReadMainPart(const DocumentText& text, bool configOnl
   return ParseSections(BuildMainKeyTable(MainTableMode::kAll), text, configOnly, true).fault;
 }
 
-// Notes the sections of the text no table sought, and those whose name an
-// earlier header has: neither was read.
-void NoteUnreadSections(const DocumentText& text, ReadingNotes& notes) {
-  std::set<std::string_view> seen;
-  for (const DocumentText::Header& header : text.Headers()) {
-    const std::string name(header.name);
-    if (!seen.insert(header.name).second)
-      notes.lines.push_back(Format("line %zu: [%s] repeats a section and was not read.", header.line + 1, name.c_str()));
-    else if (!notes.sought.contains(name))
-      notes.lines.push_back(Format("line %zu: [%s] is no section of the file and was not read.", header.line + 1,
-                                   name.c_str()));
-  }
-}
-
 // Tells the user once which blocks got their defaults because the text holds
 // no section of theirs ("K3, D5"), what the text holds that was not read (the
 // first lines of it), and that the text may have been cut when its last line

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@
 #include "platform/system/user_channel.h"
 #include "reactions/fragmentation_settings.h"
 #include "settings/secondary_reaction_switch.h"
+#include "documents/block_key_table.h"
+#include "documents/derived_values.h"
 #include "documents/document_model.h"
 #include "documents/experiment_reader.h"
 #include "settings/global_objects.h"
@@ -51,6 +55,16 @@ struct OldSlitPair {
   double height = 0;
 };
 
+// An old key that sets a value of a block of the old line, and the key of the block's part
+// (section without the block's prefix) that reads that value now.
+struct MappedKey {
+  const BLOCK* block;
+  std::string section;
+  std::string key;
+  std::string oldSection;
+  std::string oldKey;
+};
+
 // The blocks of the old line and what the old sections hold only for a while.
 struct OldLine {
   BLOCK_D* dipole1 = nullptr;
@@ -58,45 +72,126 @@ struct OldLine {
   BLOCK_D* dipole2 = nullptr;
   BLOCK_Wien* wien = nullptr;
   std::array<BLOCK_M*, kDetectorCount> detectors{};
-  int targetCharge = -1;  // "Target Q": Z - Q at the first dipole
-  int wedgeCharge = -1;   // "Wedge  Q": Z - Q at the second dipole and the Wien filter
-  int dipole2Used = 1;
+  // Made once the old line is read: "Target Q" (Z - Q at the first dipole), "Wedge  Q" (at the
+  // second dipole and the Wien filter), "Dipole2".
+  KeyChange targetCharge;
+  KeyChange wedgeCharge;
+  KeyChange dipole2Used;
   int crossSectionMethod = -1;    // "Cross Section", the fragmentation cross-section method
   double momentumAcceptance = 0;  // "Maximal momentum accept", %
   std::array<OldSlitPair, kOldSlitPairs> slits{};
+  std::vector<MappedKey> mapped;
+  std::map<const BLOCK*, KeyTable> parts;  // the reading tables of the blocks
 };
 
 const std::array<const char*, kOldSlitPairs> kOldSlitKeys{"Slits before target", "Slits intermediate",
                                                           "Slits first focus(wedge)", "Slits second focus(wien)"};
+
+// The sections of the current main table; none when only the block values are read.
+const KeyTable& MainSections(const KeyTable* main) {
+  static const KeyTable kNone;
+  return main ? *main : kNone;
+}
 
 // The old layout's keys are found as its reader found them: by a key text that contains the name.
 ConfigSection Section(const char* name, int kind, std::vector<ConfigKey> keys = {}) {
   return ConfigSection{name, kind, SectionLines::kKeys, std::move(keys), nullptr, KeyNaming::kContained};
 }
 
-// The keys of the named sections of the current main table.
-std::vector<ConfigKey> KeysOf(KeyTable& main, std::initializer_list<std::string_view> names) {
+// The keys of the named sections of the current main table; none without the table (the
+// block values alone are read).
+std::vector<ConfigKey> KeysOf(const KeyTable* main, std::initializer_list<std::string_view> names) {
   std::vector<ConfigKey> keys;
-  for (ConfigSection& section : main)
+  for (const ConfigSection& section : MainSections(main))
     if (std::find(names.begin(), names.end(), section.name) != names.end())
-      for (ConfigKey& key : section.keys) keys.push_back(key);
+      for (const ConfigKey& key : section.keys) keys.push_back(key);
   return keys;
 }
 
-ConfigKey TemporaryInt(const char* name, int* value) { return IntKey({name, 1, "%d"}, value); }
+// The key of the current main table's section, named as the old line names it.
+void AddMainKey(std::vector<ConfigKey>& keys, const KeyTable* main, std::string_view section, std::string_view key,
+                const char* oldKey) {
+  for (const ConfigSection& s : MainSections(main))
+    if (s.name == section)
+      for (const ConfigKey& k : s.keys)
+        if (k.name == key) {
+          keys.push_back(k);
+          keys.back().name = oldKey;
+          return;
+        }
+}
 
-// Old type 13: the unit flag even without a comma, then the defect.
-ConfigKey OldDefectKey(const std::string& name, Compound* material) {
-  ConfigKey key = DefectKey({name, 13}, material);
-  key.read = [material](ValueReader& in) -> KeyChange {
-    const int microns = in.Whole();
-    const bool withDefect = !in.AtEnd();
-    const double defect = withDefect ? in.Number() : 0;
-    in.End();
-    return [material, microns, withDefect, defect] {
-      material->SetDefectInMicrons(microns != 0);
-      if (withDefect) material->SetDefect(defect, microns ? 1 : 0);
+// The key of the block's part that takes the value of the old key now, the old key noted for the
+// faults of the values the block derives from it.
+ConfigKey PartKey(OldLine& line, BLOCK* block, std::string_view section, std::string_view key,
+                  const char* oldSection, const std::string& oldKey) {
+  line.mapped.push_back({block, std::string(section), std::string(key), oldSection, oldKey});
+  KeyTable& part = line.parts[block];
+  if (part.empty()) part = BuildBlockKeyTable(block, block, false);
+  const std::string name = BlockSectionPrefix(block, block) + std::string(section);
+  for (const ConfigSection& s : part)
+    if (s.name == name)
+      for (const ConfigKey& k : s.keys)
+        if (k.name == key) return k;
+  return {};
+}
+
+// The old key read as the key of the block's part that takes its value now: read, checked against
+// its range and noted as that key's value.
+ConfigKey Mapped(OldLine& line, BLOCK* block, std::string_view section, std::string_view key,
+                 const char* oldSection, const std::string& oldKey) {
+  ConfigKey mapped = PartKey(line, block, section, key, oldSection, oldKey);
+  mapped.name = oldKey;
+  return mapped;
+}
+
+// The key's change made once the old line is read, into `made`.
+ConfigKey MadeAtTheEnd(ConfigKey key, KeyChange* made) {
+  key.read = [read = std::move(key.read), made](ValueReader& in) -> KeyChange {
+    return [made, change = read(in)] { *made = change; };
+  };
+  return key;
+}
+
+// "Target Q" or "Wedge  Q": Z - Q of the blocks, read as their "ZmQ" reads it. A negative charge
+// is not applied: the blocks keep their own.
+ConfigKey OldChargeKey(OldLine& line, const char* name, std::initializer_list<BLOCK*> blocks, KeyChange* made) {
+  std::vector<ConfigKey> charges;
+  for (BLOCK* block : blocks) charges.push_back(Mapped(line, block, "General", "ZmQ", "options", name));
+  ConfigKey key = charges.front();
+  key.read = [charges](ValueReader& in) -> KeyChange {
+    ValueReader copy = in;
+    ValueReader sign(copy.Rest(), {kDocumentWholeNumberRange});
+    const double charge = sign.Number();
+    sign.End();
+    if (!sign.Fault() && charge < 0) {
+      in.Rest();
+      return [] {};
+    }
+    std::vector<KeyChange> changes;
+    for (std::size_t i = 1; i < charges.size(); ++i) {
+      ValueReader each = in;
+      changes.push_back(charges[i].read(each));
+    }
+    changes.push_back(charges.front().read(in));
+    return [changes] {
+      for (const KeyChange& change : changes)
+        if (change) change();
     };
+  };
+  return MadeAtTheEnd(std::move(key), made);
+}
+
+// Old type 13: the unit flag alone, or the unit flag and the defect as the current key reads them.
+ConfigKey OldDefectKey(const std::string& name, Compound* material, std::shared_ptr<LayerReading> layer) {
+  ConfigKey key = DefectKey({name, 13}, material, std::move(layer));
+  key.read = [material, read = key.read](ValueReader& in) -> KeyChange {
+    ValueReader flag = in;
+    const int microns = flag.Whole();
+    if (flag.Fault() || !flag.AtEnd()) return read(in);
+    in.Whole();
+    in.End();
+    return [material, microns] { material->SetDefectInMicrons(microns != 0); };
   };
   return key;
 }
@@ -118,32 +213,32 @@ ConfigKey OldSlitKey(const char* name, BLOCK* block, OldSlitPair* pair) {
   return key;
 }
 
-// The first-order elements the old layout keeps of a dipole, (row, column).
-void AddDipoleMatrix(std::vector<ConfigKey>& keys, BLOCK_D* dipole, const std::array<const char*, 10>& names) {
+// The first-order elements the old layout keeps of a dipole, (row, column), each in the range
+// of its number in the dipole's matrix row.
+void AddDipoleMatrix(std::vector<ConfigKey>& keys, OldLine& line, BLOCK_D* dipole,
+                     const std::array<const char*, 10>& names) {
   static const int kElements[10][2] = {{0, 0}, {1, 0}, {1, 1}, {2, 2}, {3, 2}, {3, 3}, {0, 5}, {1, 5}, {0, 1}, {2, 3}};
   for (int i = 0; i < 10; ++i) {
     const int row = kElements[i][0];
     const int column = kElements[i][1];
+    const ConfigKey matrixRow = PartKey(line, dipole, "optics", Format("row%d", row + 1), "optics", names[i]);
     ConfigKey element = NumberKey({names[i], 2, "%f"}, [dipole, row, column] { return dipole->OwnMatrix()(row, column); },
                                   [dipole, row, column](double v) { dipole->OwnMatrix()(row, column) = v; });
-    keys.push_back(WithRanges(std::move(element), {kMatrixElementRange}));
+    keys.push_back(WithRanges(std::move(element), {PlaceRange(matrixRow.ranges, static_cast<std::size_t>(column))}));
   }
 }
 
-ConfigKey LengthKey(const char* name, BLOCK* block) {
+// Old type 22: the length set without recomputation, in the range of the block's "Length".
+ConfigKey LengthKey(OldLine& line, const char* name, BLOCK* block) {
   return WithRanges(NumberKey({name, 22, "%.2f"}, [block] { return block->GetLength(true); },
                               [block](double v) { block->SetLength(v, true); }),
-                    {kNonNegativeRange});
+                    PartKey(line, block, "General", "Length", "optics", name).ranges);
 }
 
-ConfigKey AcceptanceKey(const char* name, BLOCK* block, int plane) {
-  return DoubleKey({name, 2, "%f"}, &block->Plane(plane).angularAcceptance);
-}
-
-KeyTable OldOptionsTable(KeyTable& main, OldLine& line) {
+KeyTable OldOptionsTable(const KeyTable* main, OldLine& line) {
   std::vector<ConfigKey> keys = KeysOf(main, {"options", "sec_reactions", "mechanism"});
-  keys.push_back(TemporaryInt("Target Q", &line.targetCharge));
-  keys.push_back(TemporaryInt("Wedge  Q", &line.wedgeCharge));
+  keys.push_back(OldChargeKey(line, "Target Q", {line.dipole1}, &line.targetCharge));
+  keys.push_back(OldChargeKey(line, "Wedge  Q", {line.dipole2, line.wien}, &line.wedgeCharge));
   keys.push_back(IntKey({"Cross Section", 1, "%d"}, &line.crossSectionMethod,
                         QuantityRange{0, kInfinite, true, true, "", true}));
   KeyTable table;
@@ -151,34 +246,37 @@ KeyTable OldOptionsTable(KeyTable& main, OldLine& line) {
   return table;
 }
 
-std::vector<ConfigKey> MaterialKeys(const std::string& prefix, Compound* material) {
+// The thickness and defect lines of one material share what they read, so that a defect in
+// microns is checked against the layer as the current reader checks it.
+std::vector<ConfigKey> MaterialKeys(const std::string& prefix, Compound* material,
+                                    const std::shared_ptr<LayerReading>& layer = nullptr) {
   std::vector<ConfigKey> keys;
   for (int i = 0; i < kMaxComponents; ++i)
     keys.push_back(MaterialComponentKey({prefix + " contents", 10, Format("%d", i).c_str()}, i, material));
-  keys.push_back(ThicknessKey({prefix + " thickness", 11}, material, true));
+  keys.push_back(ThicknessKey({prefix + " thickness", 11}, material, true, layer));
   return keys;
 }
 
-KeyTable OldMainTable(KeyTable& main, OldLine& line) {
+// The old main table; without the current main table, only the keys of the old line's blocks.
+KeyTable OldMainTable(const KeyTable* main, OldLine& line) {
   KeyTable table;
   table.push_back(Section("general", kCommonSection, KeysOf(main, {"general"})));
   table.push_back(Section("beam", kExperimentSection, KeysOf(main, {"settings"})));
 
-  std::vector<ConfigKey> matter = MaterialKeys("Target", &gTargetBlock->Material());
-  for (ConfigKey& key : MaterialKeys("Degrader", &gStripperBlock->Material())) matter.push_back(std::move(key));
-  for (ConfigKey& key : MaterialKeys("Wedge", &line.wedge->Material())) matter.push_back(std::move(key));
-  matter.push_back(OldDefectKey("Defect of Wedge", &line.wedge->Material()));
-  BLOCK_Wedge* wedge = line.wedge;
-  matter.push_back(WithRanges(NumberKey({"Angle Instr.Wedge", 41, "%.6f"}, [wedge] { return wedge->GetWedgeAngle(); },
-                                        [wedge](double v) { wedge->SetWedgeAngle(v); }),
-                              {kWedgeAngleRange}));
+  std::vector<ConfigKey> matter;
+  if (main) {
+    matter = MaterialKeys("Target", &gTargetBlock->Material());
+    for (ConfigKey& key : MaterialKeys("Degrader", &gStripperBlock->Material())) matter.push_back(std::move(key));
+  }
+  const std::shared_ptr<LayerReading> wedgeLayer = NewLayerReading();
+  for (ConfigKey& key : MaterialKeys("Wedge", &line.wedge->Material(), wedgeLayer)) matter.push_back(std::move(key));
+  matter.push_back(OldDefectKey("Defect of Wedge", &line.wedge->Material(), wedgeLayer));
+  matter.push_back(Mapped(line, line.wedge, "WedgeSettings", "Angle", "target&wedge", "Angle Instr.Wedge"));
   table.push_back(Section("target&wedge", kExperimentSection, std::move(matter)));
 
   std::vector<ConfigKey> settings = KeysOf(main, {"settings"});
-  for (auto [name, dipole] : {std::pair{"Brho1", line.dipole1}, std::pair{"Brho2", line.dipole2}})
-    settings.push_back(WithRanges(NumberKey({name, 16, "%.4f"}, [dipole] { return dipole->MainField(); },
-                                            [dipole](double v) { dipole->SetField(v); }),
-                                  {kBlockRigidityRange}));
+  settings.push_back(Mapped(line, line.dipole1, "DipoleSettings", "Brho", "settings", "Brho1"));
+  settings.push_back(Mapped(line, line.dipole2, "DipoleSettings", "Brho", "settings", "Brho2"));
   table.push_back(Section("settings", kExperimentSection, std::move(settings)));
   table.push_back(Section("mechanism", kExperimentSection, KeysOf(main, {"mechanism"})));
   table.push_back(Section("convolution", kExperimentSection, KeysOf(main, {"convolution"})));
@@ -189,29 +287,28 @@ KeyTable OldMainTable(KeyTable& main, OldLine& line) {
   std::vector<ConfigKey> slits;
   for (int i = 0; i < kOldSlitPairs; ++i) slits.push_back(OldSlitKey(kOldSlitKeys[i], slitBlocks[i], &line.slits[i]));
   table.push_back(Section("slits", kCommonSection, std::move(slits)));
-  table.push_back(Section("acceptances", kCommonSection,
-                          {DoubleKey({"Maximal momentum accept", 2, "%f"}, &line.momentumAcceptance),
-                           AcceptanceKey("Theta target acceptance", line.dipole1, 0),
-                           AcceptanceKey("Phi target acceptance", line.dipole1, 1),
-                           AcceptanceKey("Theta wedge  acceptance", line.dipole2, 0),
-                           AcceptanceKey("Phi wedge  acceptance", line.dipole2, 1),
-                           AcceptanceKey("Theta wien acceptance", line.wien, 0),
-                           AcceptanceKey("Phi wien acceptance", line.wien, 1)}));
+  std::vector<ConfigKey> acceptances{DoubleKey({"Maximal momentum accept", 2, "%f"}, &line.momentumAcceptance)};
+  const std::pair<const char*, BLOCK*> acceptanceBlocks[] = {
+      {"target", line.dipole1}, {"wedge ", line.dipole2}, {"wien", line.wien}};
+  for (const auto& [place, block] : acceptanceBlocks) {
+    acceptances.push_back(
+        Mapped(line, block, "AngAcceptance", "X-Value", "acceptances", Format("Theta %s acceptance", place)));
+    acceptances.push_back(
+        Mapped(line, block, "AngAcceptance", "Y-Value", "acceptances", Format("Phi %s acceptance", place)));
+  }
+  table.push_back(Section("acceptances", kCommonSection, std::move(acceptances)));
 
   std::vector<ConfigKey> optics;
-  const std::pair<const char*, int> emittance[] = {{"BX", 0}, {"BT", 1}, {"BY", 2}, {"BF", 3}, {"BD", 5}};
-  for (const auto& [name, i] : emittance)
-    optics.push_back(WithRanges(DoubleKey({name, 2, "%f"}, &gBeam[i]), {kBeamHalfWidthRange}));
-  optics.push_back(TemporaryInt("Dipole2", &line.dipole2Used));
-  optics.push_back(WithRanges(DoubleKey({"Angle", 2, "%f"}, &gBeamOffset[0]), {kBeamOffsetRange}));
-  for (auto [name, dipole] : {std::pair{"Ra1", line.dipole1}, std::pair{"Ra2", line.dipole2}})
-    optics.push_back(WithRanges(NumberKey({name, 2, "%f"}, [dipole] { return dipole->Radius(); },
-                                          [dipole](double v) { dipole->SetRadius(v); }),
-                                {kBendRadiusRange}));
-  optics.push_back(LengthKey("L target-wedge", line.dipole1));
-  optics.push_back(LengthKey("L wedge-detector#1", line.dipole2));
-  AddDipoleMatrix(optics, line.dipole1, {"M1X", "ThX", "M1T", "M1Y", "PhY", "M1P", "D1X", "D1T", "X1T", "Y1P"});
-  AddDipoleMatrix(optics, line.dipole2, {"M2X", "T2X", "M2T", "M2Y", "P2Y", "M2P", "D2X", "D2T", "X2T", "Y2P"});
+  for (const char* name : {"BX", "BT", "BY", "BF", "BD"}) AddMainKey(optics, main, "OpticsBeam", name, name);
+  optics.push_back(MadeAtTheEnd(Mapped(line, line.dipole2, "General", "Available", "optics", "Dipole2"),
+                                &line.dipole2Used));
+  AddMainKey(optics, main, "OpticsBeam", "ShiftX", "Angle");
+  optics.push_back(Mapped(line, line.dipole1, "DipoleSettings", "Radius", "optics", "Ra1"));
+  optics.push_back(Mapped(line, line.dipole2, "DipoleSettings", "Radius", "optics", "Ra2"));
+  optics.push_back(LengthKey(line, "L target-wedge", line.dipole1));
+  optics.push_back(LengthKey(line, "L wedge-detector#1", line.dipole2));
+  AddDipoleMatrix(optics, line, line.dipole1, {"M1X", "ThX", "M1T", "M1Y", "PhY", "M1P", "D1X", "D1T", "X1T", "Y1P"});
+  AddDipoleMatrix(optics, line, line.dipole2, {"M2X", "T2X", "M2T", "M2Y", "P2Y", "M2P", "D2X", "D2T", "X2T", "Y2P"});
   table.push_back(Section("optics", kCommonSection, std::move(optics)));
 
   BLOCK_Wien* wien = line.wien;
@@ -224,29 +321,27 @@ KeyTable OldMainTable(KeyTable& main, OldLine& line) {
     return [wien, plane = in.Rest().starts_with("X") ? 0 : 1] { wien->SetSelectionPlane(plane); };
   };
   std::vector<ConfigKey> wienKeys{std::move(enabled), std::move(plane)};
-  wienKeys.push_back(NumberKey({"E_F", 2, "%f"}, [wien] { return wien->ElectricField(); },
-                               [wien](double v) { wien->SetElectricField(v); }));
-  wienKeys.push_back(NumberKey({"B_F", 2, "%f"}, [wien] { return wien->MagneticField(); },
-                               [wien](double v) { wien->SetMagneticField(v); }));
-  wienKeys.push_back(NumberKey({"DiC", 2, "%.7e"}, [wien] { return wien->DispersionCoefficient(); },
-                               [wien](double v) { wien->SetDispersionCoefficient(v); }));
+  for (const char* name : {"E_F", "B_F", "DiC"})
+    wienKeys.push_back(Mapped(line, wien, "WienSettings", name, "wien_filter", name));
   table.push_back(Section("wien_filter", kCommonSection, std::move(wienKeys)));
 
   std::vector<ConfigKey> plot = KeysOf(main, {"plot"});
-  for (ConfigKey& key : KeysOf(main, {"settings"}))
-    if (key.name == "RF frequency") plot.push_back(key);
+  AddMainKey(plot, main, "settings", "RF frequency", "RF frequency");
   table.push_back(Section("plot", kExperimentSection, std::move(plot)));
 
   std::vector<ConfigKey> materials;
   for (int j = 0; j < kDetectorCount; ++j) {
     Compound* material = &line.detectors[j]->Material();
+    const std::shared_ptr<LayerReading> layer = NewLayerReading();
     for (int i = 0; i < kMaxComponents; ++i)
       materials.push_back(MaterialComponentKey({Format("#%02d material Cont.", j + 1), 10}, i, material));
-    materials.push_back(ThicknessKey({Format("#%02d thickness", j + 1), 11}, material, true));
-    materials.push_back(OldDefectKey(Format("#%02d defect", j + 1), material));
+    materials.push_back(ThicknessKey({Format("#%02d thickness", j + 1), 11}, material, true, layer));
+    materials.push_back(OldDefectKey(Format("#%02d defect", j + 1), material, layer));
   }
   table.push_back(Section("materials", kExperimentSection, std::move(materials)));
-  table.push_back(ConfigSection{"cross sections", kExperimentSection, SectionLines::kOldUserCrossSections, {}, nullptr});
+  if (main)
+    table.push_back(
+        ConfigSection{"cross sections", kExperimentSection, SectionLines::kOldUserCrossSections, {}, nullptr});
   return table;
 }
 
@@ -264,27 +359,8 @@ void CreateOldBlocks(OldLine& line) {
   for (BLOCK_M*& detector : line.detectors) detector = static_cast<BLOCK_M*>(b = b->Next());
 }
 
-// The numbers of the old text against the ranges of the keys that read them (the one check of
-// documents), the keys bound to a copy of the line so that the experiment stays as it is.
-std::optional<std::string> CheckOldNumbers(const DocumentText& document, bool configOnly) {
-  const LineAnchors current = CurrentLine();
-  const ScopedLine scratch{LineAnchors{}};
-  AppendLineCopy(current);
-  OldLine line;
-  CreateOldBlocks(line);
-  KeyTable main = BuildMainKeyTable(MainTableMode::kAll);
-  KeyTable options = OldOptionsTable(main, line);
-  KeyTable old = OldMainTable(main, line);
-  std::optional<std::string> fault = ParseSections(options, document, configOnly, false).fault;
-  if (!fault) fault = ParseSections(old, document, configOnly, false).fault;
-  DeleteLine();
-  return fault;
-}
-
-void BuildOldLine(OldLine& line) {
-  CreateOldBlocks(line);
-  if (gDocumentModel.resetAndRefreshAll) gDocumentModel.resetAndRefreshAll();
-
+// The blocks of the old line as the old layout sets them before its sections are read.
+void PrepareOldBlocks(const OldLine& line) {
   line.wedge->SetShape(kWedgeShape);
   line.wedge->wantedProfile = 2;
   line.wedge->plane = 0;
@@ -299,9 +375,6 @@ void BuildOldLine(OldLine& line) {
                              static_cast<BLOCK*>(line.wien)})
       separator->Plane(plane).slits.SetSymmetricBounds(kSeparatorSlitBound, kKeepAsGiven);
   }
-  gBeam[4] = 0;
-  for (int i = 0; i < 4; ++i) gBeamOffset[i] = 0;
-  gOpticsChanged = 1;
 }
 
 // After the slits section: the X slits of the old separator centred on the
@@ -333,13 +406,98 @@ void CentreOldSlits(const OldLine& line, const DocumentText& text, std::vector<s
                                    NoteNumberText(wienY.HalfWidth()).c_str())));
 }
 
-void FinishOldLine(const OldLine& line, const DocumentText& text, std::vector<std::string>& notes) {
-  if (line.targetCharge >= 0) line.dipole1->SetChargeChange(line.targetCharge);
-  if (line.wedgeCharge >= 0) {
-    line.dipole2->SetChargeChange(line.wedgeCharge);
-    line.wien->SetChargeChange(line.wedgeCharge);
+// What the old layout sets of its blocks once its line is read: the slits centred, the charges,
+// the second dipole in use.
+void FinishOldBlocks(const OldLine& line, const DocumentText& text, std::vector<std::string>& notes) {
+  if (std::ranges::any_of(line.slits, &OldSlitPair::read)) CentreOldSlits(line, text, notes);
+  for (const KeyChange* change : {&line.targetCharge, &line.wedgeCharge, &line.dipole2Used})
+    if (*change) (*change)();
+}
+
+// A value a block of the old line derives from its keys out of the range of the key holding it,
+// named with the old keys it follows from.
+std::optional<std::string> OldDerivedValueFault(const DocumentText& text, const OldLine& line, const BLOCK* block,
+                                                const std::string& prefix, const DerivedValueFault& fault) {
+  std::vector<std::string> keys;
+  std::string section;
+  const auto held = [&text](const MappedKey& m) {
+    const std::optional<SectionLinesSpan> span = text.Find(m.oldSection);
+    return span && KeyLineIndex(text, m.oldSection, m.oldKey) != span->begin;
+  };
+  for (const std::string& key : fault.keys)
+    for (const MappedKey& m : line.mapped)
+      if (m.block == block && prefix + m.section == fault.section && m.key == key && held(m) &&
+          (section.empty() || section == m.oldSection) && std::ranges::find(keys, m.oldKey) == keys.end()) {
+        section = m.oldSection;
+        keys.push_back(m.oldKey);
+      }
+  std::string key = keys.empty() ? std::string() : keys.front();
+  if (keys.empty())
+    for (const MappedKey& m : line.mapped)
+      if (m.block == block && held(m)) {
+        section = m.oldSection;
+        key = m.oldKey;
+        break;
+      }
+  return DerivedValueLineFault(text, {section, key, DerivedValueText(keys, section, fault.what), keys, fault.what});
+}
+
+// The values the blocks of the old line derive from the old text, each against the range of the
+// key holding it: the text's block values read into the line's blocks, the setting fragment as the
+// text holds it.
+std::optional<std::string> CheckOldDerivedValues(const DocumentText& text, bool configOnly, OldLine& line) {
+  PrepareOldBlocks(line);
+  ParseSections(OldOptionsTable(nullptr, line), text, configOnly, true);
+  ParseSections(OldMainTable(nullptr, line), text, configOnly, true);
+  std::vector<std::string> notes;
+  FinishOldBlocks(line, text, notes);
+  Creglage setting = *gSettingNucleus;
+  if (!configOnly)
+    ParseSections({Section("settings", kExperimentSection, {SettingNucleusKey({"Settings on A,Z", 33}, &setting)})},
+                  text, false, true);
+  Creglage* const current = gSettingNucleus;
+  gSettingNucleus = &setting;
+  std::optional<std::string> found;
+  for (BLOCK* block = gStripperBlock->Next(); block && !found; block = block->Next()) {
+    const std::string prefix = BlockSectionPrefix(block, nullptr);
+    DeriveValues(*block);
+    if (const std::optional<DerivedValueFault> fault = FindDerivedValueFault(*block, prefix))
+      found = OldDerivedValueFault(text, line, block, prefix, *fault);
   }
-  if (line.dipole2Used == 0) line.dipole2->SetEnabled(false);
+  gSettingNucleus = current;
+  return found;
+}
+
+// The old text read as it would be, into a copy of the line so that the experiment stays as it
+// is: its numbers against the ranges of the keys that read them (the one check of documents),
+// then the values its blocks derive.
+std::optional<std::string> CheckOldText(const DocumentText& document, bool configOnly) {
+  const LineAnchors current = CurrentLine();
+  const ScopedLine scratch{LineAnchors{}};
+  AppendLineCopy(current);
+  std::optional<std::string> fault;
+  {
+    OldLine line;
+    CreateOldBlocks(line);
+    const KeyTable main = BuildMainKeyTable(MainTableMode::kAll);
+    fault = ParseSections(OldOptionsTable(&main, line), document, configOnly, false).fault;
+    if (!fault) fault = ParseSections(OldMainTable(&main, line), document, configOnly, false).fault;
+    if (!fault) fault = CheckOldDerivedValues(document, configOnly, line);
+  }
+  DeleteLine();
+  return fault;
+}
+
+void BuildOldLine(const OldLine& line) {
+  if (gDocumentModel.resetAndRefreshAll) gDocumentModel.resetAndRefreshAll();
+  PrepareOldBlocks(line);
+  gBeam[4] = 0;
+  for (int i = 0; i < 4; ++i) gBeamOffset[i] = 0;
+  gOpticsChanged = 1;
+}
+
+void FinishOldLine(const OldLine& line, const DocumentText& text, std::vector<std::string>& notes) {
+  FinishOldBlocks(line, text, notes);
   if (line.crossSectionMethod >= 0) {
     gOptions->CrossSectionMethod = std::min(line.crossSectionMethod, kHighestOldCrossSectionMethod);
     if (line.crossSectionMethod > kHighestOldCrossSectionMethod)
@@ -366,27 +524,27 @@ void CompareMomentumAcceptance(const OldLine& line) {
 DocumentReadResult ReadOldFormatText(std::string text, bool configOnly, std::vector<std::string>* told) {
   const DocumentText document(std::move(text));
   if (const std::optional<std::string> error = document.Check(true)) return {-1, *error};
-  if (const std::optional<std::string> error = CheckOldNumbers(document, configOnly)) return {-1, *error};
+  if (const std::optional<std::string> error = CheckOldText(document, configOnly)) return {-1, *error};
   const int previousSecondaryPoints = gSecondaryReactionPoints;
   if (!configOnly) {
     ResetExperimentDefaults(128, 128);
     gOptions->PrimaryBeamScatter = 1;
   }
 
+  // The old line first: the keys of its blocks read the old values.
   OldLine line;
+  CreateOldBlocks(line);
   ReadingNotes notes;
-  KeyTable main = BuildMainKeyTable(MainTableMode::kAll);
-  KeyTable options = OldOptionsTable(main, line);
-  ParseSections(options, document, configOnly, true, {}, &notes);
+  const KeyTable main = BuildMainKeyTable(MainTableMode::kAll);
+  ParseSections(OldOptionsTable(&main, line), document, configOnly, true, {}, &notes);
 
   ApplyPointCounts(previousSecondaryPoints);
   BuildOldLine(line);
-  KeyTable old = OldMainTable(main, line);
-  ParseSections(old, document, configOnly, true, {}, &notes);
+  ParseSections(OldMainTable(&main, line), document, configOnly, true, {}, &notes);
   if (!configOnly) EnsureMainMechanismActive();
-  if (std::ranges::any_of(line.slits, &OldSlitPair::read)) CentreOldSlits(line, document, notes.lines);
   gDocumentTexts.blockStructure = kOldLayoutBlocks;
   FinishOldLine(line, document, notes.lines);
+  NoteUnreadSections(document, notes, false);
   if (!notes.lines.empty()) User().MessageBox(ReadingNotesText(notes.lines), "Reading the file", mb::kIconWarning);
   CompareMomentumAcceptance(line);
   if (told) *told = std::move(notes.lines);

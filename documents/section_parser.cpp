@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -132,6 +133,18 @@ std::string KeyNote(const DocumentText& text, const std::string& section, std::s
                     const std::string& what) {
   return Format("line %zu: the value of \"%.*s\" in [%s] %s", KeyLineIndex(text, section, key) + 1,
                 static_cast<int>(key.size()), key.data(), section.c_str(), what.c_str());
+}
+
+void NoteUnreadSections(const DocumentText& text, ReadingNotes& notes, bool unsought) {
+  std::set<std::string_view> seen;
+  for (const DocumentText::Header& header : text.Headers()) {
+    const std::string name(header.name);
+    if (!seen.insert(header.name).second)
+      notes.lines.push_back(Format("line %zu: [%s] repeats a section and was not read.", header.line + 1, name.c_str()));
+    else if (unsought && !notes.sought.contains(name))
+      notes.lines.push_back(Format("line %zu: [%s] is no section of the file and was not read.", header.line + 1,
+                                   name.c_str()));
+  }
 }
 
 std::string ReadingNotesText(const std::vector<std::string>& lines) {

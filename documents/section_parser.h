@@ -48,6 +48,10 @@ std::size_t KeyLineIndex(const DocumentText& text, const std::string& section, s
 std::string KeyNote(const DocumentText& text, const std::string& section, std::string_view key,
                     const std::string& what);
 
+// Notes the sections of the text whose name an earlier header has (the first is the one read),
+// and with `unsought` those no table sought: neither was read.
+void NoteUnreadSections(const DocumentText& text, ReadingNotes& notes, bool unsought = true);
+
 // The notes as the reading message tells them: the first twenty, a line each, and how many more.
 std::string ReadingNotesText(const std::vector<std::string>& lines);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "beamline/block_kinds.h"
@@ -12,6 +13,7 @@
 #include "documents/experiment_writer.h"
 #include "settings/program_paths.h"
 #include "documents/tests/document_fixture.h"
+#include "testing/document_number_lines.h"
 
 namespace zefa {
 namespace {
@@ -54,6 +56,166 @@ constexpr const char* kVersionFiveDocument =
     "#03 thickness = 0,300,2.3,0,0\n\n"
     "[cross sections]\n"
     "1   32S = 1.5e-3\n";
+
+// The old separator with the keys of its blocks' settings.
+constexpr const char* kVersionFourDocument =
+    "Version 4.3.7\n\n"
+    "[options]\n"
+    "            Target Q = 0\n"
+    "            Wedge  Q = 1\n\n"
+    "[general]\n"
+    "               Title = separator run\n\n"
+    "[beam]\n"
+    "               A,Z,Q = 58Ni28+\n"
+    "              Energy = 60\n\n"
+    "[target&wedge]\n"
+    "     Target contents = 0,4,1,9.012\n"
+    "    Target thickness = 1,200,1.848,0,0\n"
+    "      Wedge contents = 0,13,1,26.98\n"
+    "     Wedge thickness = 1,400,2.7,0,0\n"
+    "     Defect of Wedge = 0,1.5\n"
+    "   Angle Instr.Wedge = 1.5\n\n"
+    "[settings]\n"
+    "     Settings on A,Z = 56Ni\n"
+    "               Brho1 = 2.5\n"
+    "               Brho2 = 2.4\n\n"
+    "[slits]\n"
+    " Slits before target = -5,5,5\n"
+    "Slits second focus(wien) = -20,20,20\n\n"
+    "[acceptances]\n"
+    "Maximal momentum accept = 1.5\n"
+    "Phi wedge  acceptance = 20\n\n"
+    "[optics]\n"
+    "                  BX = 1\n"
+    "                  BD = 0.1\n"
+    "                 Ra1 = 3\n"
+    "                 Ra2 = 3.5\n"
+    "      L target-wedge = 12\n"
+    "  L wedge-detector#1 = 14\n"
+    "                 M1X = 1.2\n"
+    "                 D2X = 2.5\n\n"
+    "[wien_filter]\n"
+    "         Wien filter = Enable\n"
+    "                 E_F = 1500\n"
+    "                 B_F = 500\n"
+    "                 DiC = 0.01\n\n"
+    "[materials]\n"
+    "#01 material Cont. = 0,14,1,28.09\n"
+    "#01 thickness = 1,300,2.3,0,0\n"
+    "#01 defect = 1,0.5\n";
+
+// The old text with `line` in the section: in place of the section's line of the same key, else
+// after the section's header; and the number of the line.
+std::pair<std::string, long> WithOldLine(const std::string& text, const std::string& section, const std::string& line) {
+  std::vector<std::string> lines = testing::SplitLines(text);
+  const auto keyOf = [](const std::string& l) {
+    std::string key = l.substr(0, l.find('='));
+    key.erase(0, key.find_first_not_of(' '));
+    key.erase(key.find_last_not_of(' ') + 1);
+    return key;
+  };
+  const auto header = std::ranges::find(lines, "[" + section + "]");
+  if (header == lines.end()) return {text, 0};
+  auto at = header + 1;
+  for (auto i = at; i != lines.end() && !i->starts_with('['); ++i)
+    if (i->find('=') != std::string::npos && keyOf(*i) == keyOf(line)) {
+      at = lines.erase(i);
+      break;
+    }
+  const long number = at - lines.begin() + 1;
+  lines.insert(at, line);
+  return {testing::JoinedLines(lines), number};
+}
+
+class OldDocumentTest : public DocumentTest {
+ protected:
+  // Saves the experiment, reopens the save and expects it equal, "Prim.beam scatter" aside (the
+  // reader of the current layout clears it).
+  static void ExpectSaveReopensEqual() {
+    gOptions->PrimaryBeamScatter = 0;
+    const std::vector<std::string> converted = DocumentLines(false);
+    const DocumentReadResult reopened = ReadExperimentText(FormatExperimentText("converted.zpp", false), false);
+    ASSERT_EQ(reopened.code, 1) << reopened.error;
+    ExpectSameLines(DocumentLines(false), converted);
+  }
+};
+
+// The keys of the old separator's blocks at the ends of the ranges of the keys that take their
+// values now, and beyond: each refused or noted naming its line and key as the reader of the
+// current layout names them, each that opens saved and reopened equal.
+TEST_F(OldDocumentTest, OldValuesAreTakenOnlyAsTheCurrentKeysTakeThem) {
+  enum Outcome { kOpens, kNoted, kRefused };
+  struct Case {
+    const char* section;
+    const char* line;
+    const char* key;
+    Outcome outcome;
+  };
+  const Case cases[] = {
+      {"options", "Target Q = 0", "Target Q", kOpens},
+      {"options", "Target Q = 200", "Target Q", kOpens},
+      {"options", "Target Q = -1", "Target Q", kOpens},  // not applied: the dipole keeps its own
+      {"options", "Target Q = 201", "Target Q", kRefused},
+      {"options", "Target Q = 2147483647", "Target Q", kRefused},
+      {"options", "Wedge  Q = 200", "Wedge  Q", kOpens},
+      {"options", "Wedge  Q = 2147483647", "Wedge  Q", kRefused},
+      {"optics", "Ra1 = 0.001", "Ra1", kOpens},
+      {"optics", "Ra1 = 0.0009", "Ra1", kRefused},
+      {"optics", "Ra1 = 1e20", "Ra1", kRefused},        // the arc of the bend
+      {"optics", "Ra2 = 2147483648", "Ra2", kRefused},  // the arc of the bend
+      {"optics", "L target-wedge = 0", "L target-wedge", kOpens},
+      {"optics", "L target-wedge = 1e6", "L target-wedge", kOpens},
+      {"optics", "L target-wedge = 1000001", "L target-wedge", kRefused},
+      {"optics", "L wedge-detector#1 = 2147483648", "L wedge-detector#1", kRefused},
+      {"wien_filter", "E_F = 0.01", "E_F", kOpens},
+      {"wien_filter", "E_F = 1e15", "E_F", kOpens},
+      {"wien_filter", "E_F = 1.1e15", "E_F", kRefused},
+      {"wien_filter", "E_F = 1e20", "E_F", kRefused},
+      {"wien_filter", "E_F = 0", "E_F", kNoted},
+      {"wien_filter", "E_F = -5", "E_F", kNoted},
+      {"target&wedge", "Defect of Wedge = 1,5", "Defect of Wedge", kOpens},
+      {"target&wedge", "Defect of Wedge = 1", "Defect of Wedge", kOpens},
+      {"target&wedge", "Defect of Wedge = -1,5", "Defect of Wedge", kRefused},
+      {"target&wedge", "Defect of Wedge = 2,5", "Defect of Wedge", kRefused},
+      {"target&wedge", "Defect of Wedge = 1e20", "Defect of Wedge", kRefused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const auto [text, number] = WithOldLine(kVersionFourDocument, c.section, c.line);
+    ASSERT_GT(number, 0);
+    const std::string named = "line " + std::to_string(number) + ": ";
+    const std::string field = "\"" + std::string(c.key) + "\" in [" + c.section + "]";
+    const std::vector<std::string> before = DocumentLines(false);
+    std::vector<std::string> notes;
+    const DocumentReadResult result = ReadOldFormatText(text, false, &notes);
+    if (c.outcome == kRefused) {
+      ASSERT_EQ(result.code, -1);
+      EXPECT_TRUE(result.error.starts_with(named)) << result.error;
+      EXPECT_NE(result.error.find(field), std::string::npos) << result.error;
+      ExpectSameLines(DocumentLines(false), before);
+      continue;
+    }
+    ASSERT_EQ(result.code, 1) << result.error;
+    const bool noted = std::ranges::any_of(
+        notes, [&](const std::string& note) { return note.starts_with(named + "the value of " + field); });
+    EXPECT_EQ(noted, c.outcome == kNoted);
+    ExpectSaveReopensEqual();
+  }
+}
+
+// A section written twice is named as the reader of the current layout names it; the first copy,
+// here empty, is the one read.
+TEST_F(OldDocumentTest, ARepeatedOldSectionIsNamed) {
+  std::string text = kVersionFourDocument;
+  text.insert(text.find("[beam]"), "[beam]\n\n");
+  const long line = std::count(text.begin(), text.begin() + text.rfind("[beam]"), '\n') + 1;
+  std::vector<std::string> notes;
+  ASSERT_EQ(ReadOldFormatText(text, false, &notes).code, 1);
+  EXPECT_NE(std::ranges::find(notes, "line " + std::to_string(line) + ": [beam] repeats a section and was not read."),
+            notes.end());
+  EXPECT_EQ(gProjectile->GetZ(), 20);
+  ExpectSaveReopensEqual();
+}
 
 TEST_F(DocumentTest, AVersionFiveDocumentConvertsAndThenRoundTrips) {
   const DocumentReadResult result = ReadOldFormatText(kVersionFiveDocument, false);
