@@ -459,6 +459,7 @@ std::optional<std::string> CheckOldDerivedValues(const DocumentText& text, bool 
   gSettingNucleus = &setting;
   std::optional<std::string> found;
   for (BLOCK* block = gStripperBlock->Next(); block && !found; block = block->Next()) {
+    if (!DerivesValues(block->GetKind())) continue;
     const std::string prefix = BlockSectionPrefix(block, nullptr);
     DeriveValues(*block);
     if (const std::optional<DerivedValueFault> fault = FindDerivedValueFault(*block, prefix))
@@ -470,8 +471,8 @@ std::optional<std::string> CheckOldDerivedValues(const DocumentText& text, bool 
 
 // The old text read as it would be, into a copy of the line so that the experiment stays as it
 // is: its numbers against the ranges of the keys that read them (the one check of documents),
-// then the values its blocks derive.
-std::optional<std::string> CheckOldText(const DocumentText& document, bool configOnly) {
+// then the values its blocks derive, as the reader checks the parts of blocks of those kinds.
+std::optional<std::string> CheckOldText(const DocumentText& document, bool configOnly, const KeyTable& main) {
   const LineAnchors current = CurrentLine();
   const ScopedLine scratch{LineAnchors{}};
   AppendLineCopy(current);
@@ -479,7 +480,6 @@ std::optional<std::string> CheckOldText(const DocumentText& document, bool confi
   {
     OldLine line;
     CreateOldBlocks(line);
-    const KeyTable main = BuildMainKeyTable(MainTableMode::kAll);
     fault = ParseSections(OldOptionsTable(&main, line), document, configOnly, false).fault;
     if (!fault) fault = ParseSections(OldMainTable(&main, line), document, configOnly, false).fault;
     if (!fault) fault = CheckOldDerivedValues(document, configOnly, line);
@@ -524,7 +524,8 @@ void CompareMomentumAcceptance(const OldLine& line) {
 DocumentReadResult ReadOldFormatText(std::string text, bool configOnly, std::vector<std::string>* told) {
   const DocumentText document(std::move(text));
   if (const std::optional<std::string> error = document.Check(true)) return {-1, *error};
-  if (const std::optional<std::string> error = CheckOldText(document, configOnly)) return {-1, *error};
+  const KeyTable main = BuildMainKeyTable(MainTableMode::kAll);
+  if (const std::optional<std::string> error = CheckOldText(document, configOnly, main)) return {-1, *error};
   const int previousSecondaryPoints = gSecondaryReactionPoints;
   if (!configOnly) {
     ResetExperimentDefaults(128, 128);
@@ -535,7 +536,6 @@ DocumentReadResult ReadOldFormatText(std::string text, bool configOnly, std::vec
   OldLine line;
   CreateOldBlocks(line);
   ReadingNotes notes;
-  const KeyTable main = BuildMainKeyTable(MainTableMode::kAll);
   ParseSections(OldOptionsTable(&main, line), document, configOnly, true, {}, &notes);
 
   ApplyPointCounts(previousSecondaryPoints);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,17 +58,20 @@ constexpr const char* kVersionFiveDocument =
     "[cross sections]\n"
     "1   32S = 1.5e-3\n";
 
-// The old separator with the keys of its blocks' settings.
+// The old separator with the keys of its blocks' settings and every key of kVersionFiveDocument.
 constexpr const char* kVersionFourDocument =
     "Version 4.3.7\n\n"
     "[options]\n"
+    "           NP simple = 64\n"
     "            Target Q = 0\n"
-    "            Wedge  Q = 1\n\n"
+    "            Wedge  Q = 1\n"
+    "       Cross Section = 1\n\n"
     "[general]\n"
     "               Title = separator run\n\n"
     "[beam]\n"
     "               A,Z,Q = 58Ni28+\n"
-    "              Energy = 60\n\n"
+    "              Energy = 60\n"
+    "           Intensity = 5 pnA\n\n"
     "[target&wedge]\n"
     "     Target contents = 0,4,1,9.012\n"
     "    Target thickness = 1,200,1.848,0,0\n"
@@ -88,6 +92,7 @@ constexpr const char* kVersionFourDocument =
     "[optics]\n"
     "                  BX = 1\n"
     "                  BD = 0.1\n"
+    "             Dipole2 = 1\n"
     "                 Ra1 = 3\n"
     "                 Ra2 = 3.5\n"
     "      L target-wedge = 12\n"
@@ -96,13 +101,16 @@ constexpr const char* kVersionFourDocument =
     "                 D2X = 2.5\n\n"
     "[wien_filter]\n"
     "         Wien filter = Enable\n"
+    "     Selection plane = X\n"
     "                 E_F = 1500\n"
     "                 B_F = 500\n"
     "                 DiC = 0.01\n\n"
     "[materials]\n"
     "#01 material Cont. = 0,14,1,28.09\n"
     "#01 thickness = 1,300,2.3,0,0\n"
-    "#01 defect = 1,0.5\n";
+    "#01 defect = 1,0.5\n\n"
+    "[cross sections]\n"
+    "1   56Ni = 2.5e-2\n";
 
 // The old text with `line` in the section: in place of the section's line of the same key, else
 // after the section's header; and the number of the line.
@@ -216,6 +224,86 @@ TEST_F(OldDocumentTest, ARepeatedOldSectionIsNamed) {
   EXPECT_EQ(gProjectile->GetZ(), 20);
   ExpectSaveReopensEqual();
 }
+
+// The old text with its key line `index` varied.
+class OldLineVariants {
+ public:
+  OldLineVariants(const std::string& text, std::size_t index)
+      : lines_(text), index_(index), line_(lines_.Lines()[index]),
+        numbered_{index, "", "", line_.find_first_not_of(' ', line_.find('=') + 1)},
+        numbers_(testing::NumbersOf(line_, numbered_.valueStart)) {}
+  // The line's first number (its value when it has none) replaced.
+  std::string WithNumber(const std::string& number) const {
+    return numbers_.empty() ? lines_.WithValue(numbered_, number)
+                            : lines_.WithNumber(numbered_, numbers_.front(), number);
+  }
+  std::string WithValue(const std::string& value) const { return lines_.WithValue(numbered_, value); }
+  std::string LeftOut() const {
+    std::vector<std::string> lines = lines_.Lines();
+    lines.erase(lines.begin() + static_cast<long>(index_));
+    return testing::JoinedLines(lines);
+  }
+  std::string Twice() const {
+    std::vector<std::string> lines = lines_.Lines();
+    lines.insert(lines.begin() + static_cast<long>(index_), line_);
+    return testing::JoinedLines(lines);
+  }
+
+ private:
+  testing::NumberLineText lines_;
+  std::size_t index_;
+  std::string line_;
+  testing::NumberLine numbered_;
+  std::vector<testing::NumberPlace> numbers_;
+};
+
+// The end of the range a refusal names ("(from 0.001 to 1e+20 m)"), the upper one for a number
+// above it; empty when it names none.
+std::string RefusedRangeEnd(const std::string& error, bool upper) {
+  const std::size_t from = error.find("(from ");
+  const std::size_t to = error.find(" to ", from);
+  if (from == std::string::npos || to == std::string::npos) return {};
+  return upper ? error.substr(to + 4, error.find_first_of(" )", to + 4) - to - 4) : error.substr(from + 6, to - from - 6);
+}
+
+// Every key line of the old document in turn, its first number at 1e20, 2^31 and -1 and at the
+// end of the range that refuses one of them, its value a word, the line left out and given twice:
+// no variant crashes or hangs, and each either is refused or converts into a document whose save
+// reopens equal (each such document reopened once). The key lines are read in three slices.
+class VariedOldLineTest : public OldDocumentTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(VariedOldLineTest, AreRefusedOrConvertIntoDocumentsThatReopen) {
+  constexpr int kSlices = 3;
+  std::set<std::vector<std::string>> reopened;
+  const std::vector<std::string> lines = testing::SplitLines(kVersionFourDocument);
+  int keyLine = 0;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i].find('=') == std::string::npos || keyLine++ % kSlices != GetParam()) continue;
+    const OldLineVariants line(kVersionFourDocument, i);
+    std::vector<std::pair<std::string, std::string>> variants{
+        {line.WithNumber("1e20"), "upper"}, {line.WithNumber("2147483648"), "upper"}, {line.WithNumber("-1"), "lower"},
+        {line.WithValue("word"), ""},       {line.LeftOut(), ""},                      {line.Twice(), ""}};
+    for (std::size_t v = 0; v < variants.size(); ++v) {
+      const auto [variant, end] = variants[v];
+      SCOPED_TRACE(variant);
+      const DocumentReadResult converted = ReadOldFormatText(variant, false);
+      if (converted.code != 1) {
+        if (const std::string number = RefusedRangeEnd(converted.error, end == "upper"); !end.empty() && !number.empty())
+          variants.push_back({line.WithNumber(number), ""});
+        continue;
+      }
+      gOptions->PrimaryBeamScatter = 0;
+      const std::string saved = FormatExperimentText("experiment.zpp", false);
+      if (!reopened.insert(LinesOf(saved)).second) continue;
+      const DocumentReadResult result = ReadExperimentText(saved, false);
+      ASSERT_EQ(result.code, 1) << result.error;
+      ExpectSameLines(DocumentLines(false), LinesOf(saved));
+      if (HasFailure()) return;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Thirds, VariedOldLineTest, ::testing::Range(0, 3));
 
 TEST_F(DocumentTest, AVersionFiveDocumentConvertsAndThenRoundTrips) {
   const DocumentReadResult result = ReadOldFormatText(kVersionFiveDocument, false);
