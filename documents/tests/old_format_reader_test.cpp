@@ -58,7 +58,7 @@ constexpr const char* kVersionFiveDocument =
     "[cross sections]\n"
     "1   32S = 1.5e-3\n";
 
-// The old separator with the keys of its blocks' settings and every key of kVersionFiveDocument.
+// The old separator: the keys of its blocks' settings, and lines of each section kVersionFiveDocument holds.
 constexpr const char* kVersionFourDocument =
     "Version 4.3.7\n\n"
     "[options]\n"
@@ -269,11 +269,11 @@ std::string RefusedRangeEnd(const std::string& error, bool upper) {
 // Every key line of the old document in turn, its first number at 1e20, 2^31 and -1 and at the
 // end of the range that refuses one of them, its value a word, the line left out and given twice:
 // no variant crashes or hangs, and each either is refused or converts into a document whose save
-// reopens equal (each such document reopened once). The key lines are read in three slices.
+// reopens equal (each such document reopened once). The key lines are read in four slices.
 class VariedOldLineTest : public OldDocumentTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(VariedOldLineTest, AreRefusedOrConvertIntoDocumentsThatReopen) {
-  constexpr int kSlices = 3;
+  constexpr int kSlices = 4;
   std::set<std::vector<std::string>> reopened;
   const std::vector<std::string> lines = testing::SplitLines(kVersionFourDocument);
   int keyLine = 0;
@@ -303,7 +303,7 @@ TEST_P(VariedOldLineTest, AreRefusedOrConvertIntoDocumentsThatReopen) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Thirds, VariedOldLineTest, ::testing::Range(0, 3));
+INSTANTIATE_TEST_SUITE_P(Quarters, VariedOldLineTest, ::testing::Range(0, 4));
 
 TEST_F(DocumentTest, AVersionFiveDocumentConvertsAndThenRoundTrips) {
   const DocumentReadResult result = ReadOldFormatText(kVersionFiveDocument, false);
