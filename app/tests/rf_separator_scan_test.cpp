@@ -7,9 +7,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,8 +29,10 @@
 #include "engine/spectrometer_tuning.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/charge_state_setting.h"
+#include "foundation/calculation_hold.h"
 #include "foundation/paths.h"
 #include "platform/ui/calculation_input_filter.h"
+#include "platform/ui/qt_user_channel.h"
 #include "settings/global_objects.h"
 #include "settings/program_paths.h"
 #include "testing/gui_harness.h"
@@ -158,6 +164,34 @@ TEST_F(RfSeparatorScanTest, InputAndPostsUnderTheScanWaitUntilItEnds) {
   EXPECT_EQ(LoggedPoints().size(), 2u);
   const std::vector<std::string>& texts = Channel().StatusTexts();
   EXPECT_NE(std::find(texts.begin(), texts.end(), ui::kHeldByCalculationText), texts.end());
+}
+
+// Escape pressed on the main window while the scan waits stops it: the
+// calculation's question takes the answer, and no log is written.
+TEST_F(RfSeparatorScanTest, EscapeDuringAWaitStopsTheScan) {
+  ASSERT_EQ(Start(), 0);
+  BLOCK_Kicker& separator = AddSeparator();
+  auto recording = InstallUserChannel(std::make_unique<ui::QtUserChannel>());
+  int escapes = 0;
+  bool asked = false;
+  QTimer user;
+  user.setInterval(20);
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      asked = true;
+      QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+    } else if (CalculationHeld() && !ui::PollingForEscape() && escapes == 0) {  // in a wait
+      ++escapes;
+      QTest::keyClick(App().Frame(), Qt::Key_Escape);
+    }
+  });
+  user.start();
+  Scan(separator);
+  user.stop();
+  InstallUserChannel(std::move(recording));
+  EXPECT_EQ(escapes, 1);
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(LoggedPoints().empty());
 }
 
 }  // namespace

@@ -164,7 +164,7 @@ class CalculationInputFilter : public QObject, public CalculationHoldWatcher {
     }
     if (IsEscapePress(*event)) {
       escapePending_ = true;
-    } else if (held && IsPress(*event) && event->spontaneous()) {
+    } else if (held && IsPress(*event)) {
       User().SetStatusText(kHeldByCalculationText);
     }
     // Not delivered. A close request is refused; other input counts as taken:
