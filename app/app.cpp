@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "app/command_actions.h"
+#include "app/command_enablers.h"
 #include "platform/ui/command_ids.h"
 #include "app/configuration_commands.h"
 #include "app/frame.h"
@@ -17,6 +18,7 @@
 #include "app/status_texts.h"
 #include "foundation/sounds.h"
 #include "platform/system/user_channel.h"
+#include "platform/ui/calculation_input_filter.h"
 #include "platform/ui/printer.h"
 #include "platform/ui/qt_user_channel.h"
 #include "platform/ui/shell_open.h"
@@ -56,6 +58,7 @@ TApp::TApp(std::string programDir) : TMyRecentFiles(kMaxRecentFiles), programDir
     out << ResultsReportText(documentFile, kind);
   });
   ui::InstallMonteCarloDialog();
+  ui::SetCommandsUnderCalculation(RunsUnderCalculation);
   qApp->installEventFilter(this);
 }
 
@@ -63,6 +66,7 @@ TApp::~TApp() {
   qApp->removeEventFilter(this);
   SetHelpMode(false);
   ui::gRenewChargeStateDisplay = nullptr;
+  ui::SetCommandsUnderCalculation({});
   if (ui::QtUserChannel* channel = InstalledQtChannel()) channel->SetStatusSink({});
   frame_.reset();
   databases_.reset();

@@ -20,6 +20,7 @@
 #include "engine/result_registry.h"
 #include "engine/spectrometer_tuning.h"
 #include "foundation/calculated_fragment.h"
+#include "foundation/calculation_hold.h"
 #include "foundation/chart_tables.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/compound.h"
@@ -468,6 +469,7 @@ void CmBatchRateCalculation(BatchHost& host, const std::string& documentFile) {
   }
   log << kBatchHeaderLine << kBatchUnitsLine;
   {
+    const CalculationHold hold;  // between the beams' calculations and scans too
     BatchRun run(host, log);
     run.Run(beams);
   }

@@ -1,10 +1,17 @@
 #include "app/command_enablers.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"
 #include "engine/result_registry.h"
+#include "platform/ui/chart_commands.h"
+#include "platform/ui/command_target.h"
+#include "plot/window/graph_window.h"
+#include "plot/window/plot_window_commands.h"
 #include "foundation/mechanisms.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
@@ -65,7 +72,22 @@ bool GasFilledSeparatorAfterStripper() {
   return false;
 }
 
+// The main window's commands that only redraw or arrange the views.
+constexpr int kViewCommands[] = {kCmSetupLayout,       kCmRefreshSetupAndMenus, kCmRefreshIsoTable,
+                                 kCmRefreshSetupPanel, kCmRefreshScheme,        kCmResizeScheme,
+                                 kCmArrangeViews,      kCmToggleNavigation};
+
+bool IsViewCommand(int id) {
+  if (id >= kCmMapScrollFirst && id <= kCmMapScrollLast) return true;
+  return std::find(std::begin(kViewCommands), std::end(kViewCommands), id) != std::end(kViewCommands);
+}
+
 }  // namespace
+
+bool RunsUnderCalculation(const ui::CommandTarget* target, int id) {
+  if (target == ui::gMainWindowTarget) return IsViewCommand(id);
+  return !(id == kCmOptimumToConfig && dynamic_cast<const TGraph*>(target) != nullptr);
+}
 
 EnablerState CoreEnablerState(bool monteCarloDialogOpen) {
   EnablerState state;

@@ -7,6 +7,10 @@
 
 namespace zefa {
 
+namespace ui {
+class CommandTarget;
+}
+
 // What the enabler rules look at.
 struct EnablerState {
   bool monteCarloDialogOpen = false;       // the Monte Carlo transmission dialog exists
@@ -29,5 +33,12 @@ bool EnablerAllows(int id, const EnablerState& state);
 // A command is enabled when it has a handler and its rule allows it; Exit is
 // always enabled.
 bool IsCommandEnabled(int id, const EnablerState& state, const std::function<bool(int id)>& hasHandler);
+
+// Whether a command the event loop delivers under a calculation that holds the
+// line, the results or the document runs then (ui::SetCommandsUnderCalculation):
+// of the main window's only those that redraw or arrange the views; of the other
+// windows all but a plot's "optimum to configuration", which sets the target
+// and stripper.
+bool RunsUnderCalculation(const ui::CommandTarget* target, int id);
 
 }  // namespace zefa

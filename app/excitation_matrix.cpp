@@ -8,6 +8,7 @@
 
 #include "app/cross_section_fit.h"
 #include "plot/chart_axes.h"
+#include "foundation/calculation_hold.h"
 #include "foundation/constants.h"
 #include "foundation/escape_poll.h"
 #include "foundation/paths.h"
@@ -148,6 +149,7 @@ std::vector<TGraph*> RunExcitationSigmaMatrix(QWidget* parent, const ExcitationM
   const int total = grid.nE * grid.nS;
   bool aborted = false;
   {
+    const CalculationHold hold;  // the model, the data and the line stay as they are
     const ScopedValue<bool> hidden(gHiddenPlots, true);
     chi2_box box;
     auto gauge = std::make_unique<TMyGauge>("Data Matrix Fit");

@@ -19,6 +19,7 @@
 #include "app/status_bar.h"
 #include "app/toolbar_table.h"
 #include "foundation/background_work.h"
+#include "platform/ui/calculation_input_filter.h"
 #include "platform/ui/resource_images.h"
 #include "views/screen_size.h"
 
@@ -79,6 +80,7 @@ void TFrame::BuildToolbar() {
 }
 
 void TFrame::EvCommand(int id) {
+  if (ui::RefusedUnderCalculation(ui::gMainWindowTarget, id)) return;
   // What the command changes, no worker reads meanwhile.
   const BackgroundWorkHold hold;
   TApp* app = TheApp();

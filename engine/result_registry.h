@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/calculated_fragment.h"
+#include "foundation/calculation_hold.h"
 
 namespace zefa {
 
@@ -42,13 +43,17 @@ void RestampResults();
 // registry takes the stamp as it was when the pin was made: a calculation that
 // switches settings for a while (the mechanism of each run, the setting
 // fragment's cross-section method) stamps its results with the settings in
-// force around it.
+// force around it. A pin holds the calculation (foundation/calculation_hold.h):
+// the outermost one starts it.
 class ResultStampPin {
  public:
   ResultStampPin();
   ~ResultStampPin();
   ResultStampPin(const ResultStampPin&) = delete;
   ResultStampPin& operator=(const ResultStampPin&) = delete;
+
+ private:
+  CalculationHold hold_;
 };
 // True while a pin lives: a calculation runs, its settings maybe switched.
 bool ResultStampPinned();

@@ -27,6 +27,8 @@ inline constexpr int kNuclearDataReport = 1;
 // their order).
 std::vector<int> SortedNucleusEntries(const Celement& nucleus);
 
+// A report is read as soon as it is made: its entries are the registry's
+// entries of that moment, which the next calculation or clear may free.
 class NucleusReport {
  public:
   // Collects the nucleus's entries. Without any, a copy of the working
@@ -41,6 +43,8 @@ class NucleusReport {
   int EntryCount() const { return static_cast<int>(entries_.size()); }
   // Entry 0 is the first sorted entry, or the stand-in.
   const Ccalc& Entry(int j) const { return standIn_ ? *standIn_ : *entries_[j]; }
+  // The stand-in; null when the nucleus has entries.
+  const Ccalc* StandIn() const { return standIn_.get(); }
   // Characters of the report (10 m + 35) and of its lines' buffer (at least
   // 100, 10 m + 45), m = max(n, 1).
   int ReportWidth() const;

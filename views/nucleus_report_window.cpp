@@ -1,7 +1,9 @@
 #include "views/nucleus_report_window.h"
 
 #include "beamline/calc_block.h"
+#include "engine/result_registry.h"
 #include "foundation/chart_tables.h"
+#include "platform/system/user_channel.h"
 #include "platform/ui/shell_open.h"
 #include "settings/global_objects.h"
 #include "settings/internet_options.h"
@@ -24,9 +26,11 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 TShowCalc::TShowCalc(QWidget* parent, const Celement& nucleus, int mode)
-    : TListShowWindow(parent, NucleusReportExpectedLines(), kReportStyle), report_(nucleus, mode) {
+    : TListShowWindow(parent, NucleusReportExpectedLines(), kReportStyle), nucleus_(nucleus), mode_(mode) {
+  const NucleusReport report(nucleus_, mode_);
+  if (report.StandIn() != nullptr) standIn_ = std::make_unique<Ccalc>(*report.StandIn());
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(Text("statistics:  " + report_.Nucleus().GetText(0)));
+  setWindowTitle(Text("statistics:  " + nucleus_.GetText(0)));
 
   if (mode == kFullReport) AddReportButton(kCmTransmissionAnalysis, "Transm.Analysis");
   AddReportButton(kCmStatisticsPrint, "Print");
@@ -34,14 +38,14 @@ TShowCalc::TShowCalc(QWidget* parent, const Celement& nucleus, int mode)
   AddReportButton(kCmDecayAnalysis, "Decay analysis");
   AddReportButton(kCmBranchingRatio, "Branching Ratio");
   for (const OutsidePage& page : kOutsidePages) {
-    AddReportButton(page.id, Text(OutsidePageLabel(page, report_.Nucleus())));
-    OnCommand(page.id, [this, id = page.id] { OpenOutsidePage(id, report_.Nucleus()); });
+    AddReportButton(page.id, Text(OutsidePageLabel(page, nucleus_)));
+    OnCommand(page.id, [this, id = page.id] { OpenOutsidePage(id, nucleus_); });
   }
   AddReportButton(kCmFileSave, "File Save");
-  if (IsomerChartPage(report_.Nucleus()) > 0) AddReportButton(kCmIsomerChartPage, "Isomer chart");
-  if (report_.HasIsomerLevels())
+  if (IsomerChartPage(nucleus_) > 0) AddReportButton(kCmIsomerChartPage, "Isomer chart");
+  if (report.HasIsomerLevels())
     AddReportButton(kCmIsomerDatabase, Text("Isomer (" + std::string(kProductName) + ")"));
-  if (GetDiscoveryState(report_.Nucleus()) >= 1) AddReportButton(kCmDiscovery, "Discovery");
+  if (GetDiscoveryState(nucleus_) >= 1) AddReportButton(kCmDiscovery, "Discovery");
 
   OnCommand(kCmTransmissionAnalysis, [this] { CmTransmissionAnalysis(); });
   OnCommand(kCmNuclideDatabase, [this] { RunNucleusDialog(ui::kNuclideDatabaseDialog); });
@@ -51,8 +55,8 @@ TShowCalc::TShowCalc(QWidget* parent, const Celement& nucleus, int mode)
   OnCommand(kCmIsomerChartPage, [this] { CmIsomerChart(); });
   OnCommand(kCmDiscovery, [this] { CmDiscovery(); });
 
-  RaiseLongestLine(report_.ReportWidth());
-  for (const std::string& line : report_.Lines()) AddLine(line);
+  RaiseLongestLine(report.ReportWidth());
+  for (const std::string& line : report.Lines()) AddLine(line);
   UpdateExtents();
 }
 
@@ -63,22 +67,29 @@ void TShowCalc::AddReportButton(int id, const QString& text) {
 
 void TShowCalc::RunNucleusDialog(int resourceId) {
   if (gSelectedNucleus == nullptr) return;
-  gSelectedNucleus->SetNucleus(report_.Nucleus());
+  gSelectedNucleus->SetNucleus(nucleus_);
   ui::RunRegisteredDialog(resourceId, this, *gSelectedNucleus);
 }
 
 void TShowCalc::CmTransmissionAnalysis() {
-  Ccalc entry(report_.Entry(0));
+  const std::vector<int> entries = SortedNucleusEntries(nucleus_);
+  if (entries.empty() && standIn_ == nullptr) {
+    User().MessageBox("The calculated results of " + nucleus_.GetText(0) +
+                          " are gone.\nCalculate the nucleus again for its transmission analysis.",
+                      windowTitle().toStdString(), mb::kOk | mb::kIconInformation);
+    return;
+  }
+  Ccalc entry(entries.empty() ? *standIn_ : *gResults[entries[0]]);
   ui::RunRegisteredDialog(ui::kTransmissionStatisticsDialog, this, entry);
 }
 
 void TShowCalc::CmIsomerChart() {
-  const int page = IsomerChartPage(report_.Nucleus());
-  if (page > 0) ui::OpenWebPage(gDocumentationBase, IsomerChartAddress(page, report_.Nucleus()));
+  const int page = IsomerChartPage(nucleus_);
+  if (page > 0) ui::OpenWebPage(gDocumentationBase, IsomerChartAddress(page, nucleus_));
 }
 
 void TShowCalc::CmDiscovery() {
-  if (gSelectedNucleus != nullptr) gSelectedNucleus->SetNucleus(report_.Nucleus());
+  if (gSelectedNucleus != nullptr) gSelectedNucleus->SetNucleus(nucleus_);
   ui::Send(ui::gMainWindowTarget, kCmOpenDiscoveryDocument);
 }
 

@@ -4,8 +4,14 @@
 // statistics of the first entry, print and save, the database, decay and
 // branching dialogs, outside pages of nuclear data, the isomer chart and the
 // isomer database, and the discovery document. The dialogs of other parts
-// open through the dialog registry by resource id.
+// open through the dialog registry by resource id. The window keeps its
+// report's lines and its nucleus, never the registry's entries: a button finds
+// the nucleus's entries as they are when it is pressed (results cleared or
+// calculated anew meanwhile), and says so when they are gone.
 
+#include <memory>
+
+#include "foundation/calculated_fragment.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/nucleus.h"
 #include "views/list_show_window.h"
@@ -31,18 +37,24 @@ class TShowCalc : public TListShowWindow {
   // window deletes itself when closed.
   TShowCalc(QWidget* parent, const Celement& nucleus, int mode);
 
-  const NucleusReport& Report() const { return report_; }
+  const Celement& Nucleus() const { return nucleus_; }
+  int Mode() const { return mode_; }
 
  private:
   // Adds the button below the previous one.
   void AddReportButton(int id, const QString& text);
   // gSelectedNucleus takes the nucleus; the registered dialog runs on it.
   void RunNucleusDialog(int resourceId);
+  // The statistics of the nucleus's first entry now (of the stand-in when the
+  // report had none and none came since); a word when its entries are gone.
   void CmTransmissionAnalysis();
   void CmIsomerChart();
   void CmDiscovery();
 
-  NucleusReport report_;
+  Celement nucleus_;
+  int mode_;
+  // A copy of the report's stand-in, for a nucleus that had no entries.
+  std::unique_ptr<Ccalc> standIn_;
   int nextButtonY_ = 2;
 };
 

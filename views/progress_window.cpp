@@ -1,5 +1,6 @@
 #include "views/progress_window.h"
 
+#include "platform/ui/calculation_input_filter.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/resource_images.h"
@@ -44,6 +45,7 @@ ProgressWindow::ProgressWindow(const TMyGauge& gauge)
   bar_->setFormat("%p%");
   bar_->setTextVisible(true);
   bar_->hide();
+  ui::KeepUsableDuringCalculations(*this);
   show();
 }
 

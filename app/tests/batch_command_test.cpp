@@ -15,6 +15,7 @@
 #include "app/command_actions.h"
 #include "app/frame.h"
 #include "app/tests/program_fixture.h"
+#include "app/tests/user_under_calculation.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/optical_block.h"
@@ -167,6 +168,25 @@ TEST_F(BatchCommandTest, TheOptimumTargetBoxUsesTheScansOptimum) {
   EXPECT_LT(1e-3 * optimum, step);
   EXPECT_GT(std::abs(used - listed), 1e-3 * optimum) << listed;
   EXPECT_NE(text.find(",42,16,"), std::string::npos) << text;
+  if (TListWin* shown = ShownResults()) shown->close();
+}
+
+// The batch pauses with the rate window of each scan; the user's clicks, keys
+// and a posted edit of the target meanwhile run none under the batch.
+TEST_F(BatchCommandTest, InputAndPostsUnderABatchWaitUntilItEnds) {
+  gUseSecondaryReactions = 0;
+  const ScopedValue<int> points(gOptimumTargetPointCount, 4);
+  const ScopedValue<int> pause(gBatchRateWindowPauseMs, 200);
+  gBatchSettings = BatchSettings{16, 26, 16, 26, 0, 0, 0, 0, 1, 0, 0, 1};  // 42S alone
+  gSelectedNucleus->Assign(*gSettingNucleus);
+  testing::UserUnderCalculation user(App(), [] { gTargetBlock->Material().SetThickness(50, kMgPerCm2Effective); });
+  user.CheckTheButton();
+  user.Start();
+  RunFromMenu(true);
+  user.Stop();
+  QCoreApplication::processEvents();
+  user.ExpectNothingRanUnderIt();
+  EXPECT_EQ(gTargetBlock->Material().GetThickness(kMgPerCm2Effective), 50);  // the edit, after the batch
   if (TListWin* shown = ShownResults()) shown->close();
 }
 

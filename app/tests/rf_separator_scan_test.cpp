@@ -7,12 +7,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/tests/program_fixture.h"
+#include "app/tests/user_under_calculation.h"
 #include "beamline/beam_line.h"
 #include "beamline/block_kind.h"
 #include "beamline/rf_separator_block.h"
@@ -23,7 +29,10 @@
 #include "engine/spectrometer_tuning.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/charge_state_setting.h"
+#include "foundation/calculation_hold.h"
 #include "foundation/paths.h"
+#include "platform/ui/calculation_input_filter.h"
+#include "platform/ui/qt_user_channel.h"
 #include "settings/global_objects.h"
 #include "settings/program_paths.h"
 #include "testing/gui_harness.h"
@@ -71,43 +80,50 @@ double FreshRate(TMainWindow& window) {
   return rate;
 }
 
-class RfSeparatorScanTest : public ProgramTest {};
+class RfSeparatorScanTest : public ProgramTest {
+ protected:
+  // The tuned line with a separator behind the Wien filter, scanning its own slit.
+  BLOCK_Kicker& AddSeparator() {
+    EXPECT_TRUE(Window().Command(kCmTuneOnBeamAxis));
+    BLOCK* wien = FindBlockOfKind(kWienBlock, 1);
+    EXPECT_NE(wien, nullptr);
+    auto* separator = static_cast<BLOCK_Kicker*>(CreateBlock(kRFseparBlock, "RF", wien));
+    separator->tuningMode = kFindPosition;
+    separator->SetFrom(separator);
+    return *separator;
+  }
+  // The scan of the separator dialog over one phase and two widths.
+  void Scan(BLOCK_Kicker& separator) {
+    WhenModalShows<ui::TKickerDlg>([&](ui::TKickerDlg& dialog) {
+      WhenModalShows<ui::T_RFopt_Dlg>([&](ui::T_RFopt_Dlg& settings) {
+        TypeInto(settings, ui::kRfScanMinEdit, "30");
+        TypeInto(settings, ui::kRfScanPointsEdit, "1");
+        TypeInto(settings, ui::kRfWidthMinEdit, "1");
+        TypeInto(settings, ui::kRfWidthMaxEdit, "10");
+        TypeInto(settings, ui::kRfWidthPointsEdit, "2");
+        TypeInto(settings, ui::kRfProtonsEdit, "0");
+        TypeInto(settings, ui::kRfNeutronsEdit, "0");
+        if (FindControl<QAbstractButton>(settings, ui::kRfPrimaryBeamBox)->isChecked())
+          ClickControl(settings, ui::kRfPrimaryBeamBox);
+        ClickControl(settings, kIdOk);
+      });
+      ClickControl(dialog, ui::kOptimizationButton);
+      if (dialog.isVisible()) ClickControl(dialog, kIdCancel);
+    });
+    ui::TKickerDlg(&Window(), separator).Execute();
+    QApplication::processEvents();
+  }
+};
 
 TEST_F(RfSeparatorScanTest, EveryPointHasTheRateOfAFreshCalculationWithItsSlit) {
   ASSERT_EQ(Start(), 0);
-  ASSERT_TRUE(Window().Command(kCmTuneOnBeamAxis));
   // A separator behind the Wien filter, whose own slit in its (vertical)
   // deflection plane is scanned.
-  BLOCK* wien = FindBlockOfKind(kWienBlock, 1);
-  ASSERT_NE(wien, nullptr);
-  auto* separator = static_cast<BLOCK_Kicker*>(CreateBlock(kRFseparBlock, "RF", wien));
-  separator->tuningMode = kFindPosition;
-  separator->SetFrom(separator);
+  BLOCK_Kicker* separator = &AddSeparator();
   // 42S calculated before the scan with the slit as it was: replaced, as the run asks.
   ASSERT_GT(FreshRate(Window()), 0);
   Channel().QueueAnswer(kIdYes);
-
-  bool scanned = false;
-  WhenModalShows<ui::TKickerDlg>([&](ui::TKickerDlg& dialog) {
-    WhenModalShows<ui::T_RFopt_Dlg>([&](ui::T_RFopt_Dlg& settings) {
-      TypeInto(settings, ui::kRfScanMinEdit, "30");
-      TypeInto(settings, ui::kRfScanPointsEdit, "1");
-      TypeInto(settings, ui::kRfWidthMinEdit, "1");
-      TypeInto(settings, ui::kRfWidthMaxEdit, "10");
-      TypeInto(settings, ui::kRfWidthPointsEdit, "2");
-      TypeInto(settings, ui::kRfProtonsEdit, "0");
-      TypeInto(settings, ui::kRfNeutronsEdit, "0");
-      if (FindControl<QAbstractButton>(settings, ui::kRfPrimaryBeamBox)->isChecked())
-        ClickControl(settings, ui::kRfPrimaryBeamBox);
-      scanned = true;
-      ClickControl(settings, kIdOk);
-    });
-    ClickControl(dialog, ui::kOptimizationButton);
-    if (dialog.isVisible()) ClickControl(dialog, kIdCancel);
-  });
-  ui::TKickerDlg(&Window(), *separator).Execute();
-  QApplication::processEvents();
-  ASSERT_TRUE(scanned);
+  Scan(*separator);
   // No result of the run outlives it.
   EXPECT_EQ(gLastResultIndex, -1);
 
@@ -130,6 +146,52 @@ TEST_F(RfSeparatorScanTest, EveryPointHasTheRateOfAFreshCalculationWithItsSlit) 
   }
   // The narrow slit takes much of the rate away, so a point that read another's rate would show.
   EXPECT_LT(fresh[0], 0.5 * fresh[1]);
+}
+
+// Clicks and keys on the main window and a posted edit of the slit while the
+// scan waits between its points: none runs under the scan, the user is told,
+// and the edit runs once the scan has ended.
+TEST_F(RfSeparatorScanTest, InputAndPostsUnderTheScanWaitUntilItEnds) {
+  ASSERT_EQ(Start(), 0);
+  BLOCK_Kicker& separator = AddSeparator();
+  SlitRange& slit = separator.Plane(separator.DeflectionPlane()).slits;
+  testing::UserUnderCalculation user(App(), [&slit] { slit.SetWidth(0.5); });
+  user.CheckTheButton();
+  user.Start();
+  Scan(separator);
+  user.Stop();
+  user.ExpectNothingRanUnderIt();
+  EXPECT_EQ(LoggedPoints().size(), 2u);
+  const std::vector<std::string>& texts = Channel().StatusTexts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), ui::kHeldByCalculationText), texts.end());
+}
+
+// Escape pressed on the main window while the scan waits stops it: the
+// calculation's question takes the answer, and no log is written.
+TEST_F(RfSeparatorScanTest, EscapeDuringAWaitStopsTheScan) {
+  ASSERT_EQ(Start(), 0);
+  BLOCK_Kicker& separator = AddSeparator();
+  auto recording = InstallUserChannel(std::make_unique<ui::QtUserChannel>());
+  int escapes = 0;
+  bool asked = false;
+  QTimer user;
+  user.setInterval(20);
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      asked = true;
+      QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+    } else if (CalculationHeld() && !ui::PollingForEscape() && escapes == 0) {  // in a wait
+      ++escapes;
+      QTest::keyClick(App().Frame(), Qt::Key_Escape);
+    }
+  });
+  user.start();
+  Scan(separator);
+  user.stop();
+  InstallUserChannel(std::move(recording));
+  EXPECT_EQ(escapes, 1);
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(LoggedPoints().empty());
 }
 
 }  // namespace

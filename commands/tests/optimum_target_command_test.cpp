@@ -18,6 +18,7 @@
 
 #include "app/frame.h"
 #include "app/tests/program_fixture.h"
+#include "app/tests/user_under_calculation.h"
 #include "beamline/beam_line.h"
 #include "beamline/optics_recalculation.h"
 #include "beamline/matter_blocks.h"
@@ -391,6 +392,23 @@ TEST_F(OptimumTargetCommandTest, ChargeStateStepsRunByTheAnswer) {
       EXPECT_EQ(testing_support::RegistryEntries(), results);
     CloseGraphs();
   }
+}
+
+// The charge-state step waits before its search; the user's clicks, keys and
+// a posted edit of the target meanwhile run none under the scan.
+TEST_F(OptimumTargetCommandTest, InputAndPostsUnderTheChargeStateStepWaitUntilItEnds) {
+  PeakedEngine engine;
+  testing::UserUnderCalculation user(App(), [] { gTargetBlock->Material().SetThickness(50, kMgPerCm2Effective); });
+  user.CheckTheButton();
+  AnswerRequests(true);
+  WhenResultsShow([](ui::TOptChargeShowResultsDlg& results) { ClickControl(results, kIdCancel); });
+  user.Start();
+  ASSERT_NE(CmOptimumTarget(&Window(), engine, [] { return false; }), nullptr);
+  user.Stop();
+  QCoreApplication::processEvents();
+  user.ExpectNothingRanUnderIt();
+  EXPECT_EQ(gTargetBlock->Material().GetThickness(kMgPerCm2Effective), 50);  // the edit, after the scan
+  CloseGraphs();
 }
 
 class ThrowingEngine : public PeakedEngine {

@@ -16,6 +16,7 @@
 #include "app/frame.h"
 #include "app/target_wedge_dialog.h"
 #include "app/tests/program_fixture.h"
+#include "app/tests/user_under_calculation.h"
 #include "beamline/matter_blocks.h"
 #include "commands/tests/experiment_settings_text.h"
 #include "editors/mechanisms/scan_request_dialogs.h"
@@ -26,6 +27,7 @@
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "platform/system/file_text.h"
+#include "platform/ui/wait.h"
 #include "plot/window/graph_window.h"
 #include "settings/global_objects.h"
 #include "settings/point_count.h"
@@ -238,6 +240,25 @@ TEST_F(TargetWedgeCommandTest, WithoutAWedgeTheMapsSpanTheirOnePointUpward) {
     EXPECT_GT(x.high, 300);
   }
   EXPECT_EQ(maps, 5);
+}
+
+// The scan pauses before each area as the program's does; the user's clicks,
+// keys and a posted edit of the target meanwhile run none under it.
+TEST_F(TargetWedgeCommandTest, InputAndPostsUnderTheScanWaitUntilItEnds) {
+  class PausingEngine : public HalfPureEngine {
+    void Pause(int ms) override { ui::Wait(ms); }
+  } engine;
+  AcceptSettings();
+  testing::UserUnderCalculation user(App(), [] { gTargetBlock->Material().SetThickness(50, kMgPerCm2Effective); });
+  user.CheckTheButton();
+  AcceptFragment(false);
+  user.Start();
+  CmTargetWedgeOptimization(&Window(), engine, [] { return false; }, "");
+  user.Stop();
+  QCoreApplication::processEvents();
+  user.ExpectNothingRanUnderIt();
+  EXPECT_EQ(engine.targets, (std::vector<double>{100, 200, 300}));
+  EXPECT_EQ(gTargetBlock->Material().GetThickness(kMgPerCm2Effective), 50);  // the edit, after the scan
 }
 
 TEST_F(TargetWedgeCommandTest, AnEscapeBeforeACancelledRequestStopsNothingLater) {

@@ -14,6 +14,7 @@
 #include "engine/result_registry.h"
 #include "engine/rf_figures_of_merit.h"
 #include "engine/spectrometer_tuning.h"
+#include "foundation/calculation_hold.h"
 #include "foundation/escape_poll.h"
 #include "foundation/paths.h"
 #include "foundation/projectile.h"
@@ -146,6 +147,7 @@ void CmRFSeparatorOptimization() {
   auto* separator = dynamic_cast<BLOCK_Kicker*>(s.separatorBlock);
   BLOCK* slitBlock = s.slitBlock;
   if (slitBlock == nullptr || separator == nullptr) return;
+  const CalculationHold hold;  // the separator and the slit block stay in the line
   if (gLastResultIndex >= 0 &&
       User().MessageBox("The calculated results will be replaced.\nDo you want to go on?", kCaption,
                         mb::kYesNo | mb::kIconQuestion) != kIdYes) {

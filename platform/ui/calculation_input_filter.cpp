@@ -1,6 +1,7 @@
 #include "platform/ui/calculation_input_filter.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -11,6 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/calculation_hold.h"
+#include "platform/system/user_channel.h"
+#include "platform/ui/command_target.h"
 #include "settings/global_objects.h"
 
 namespace zefa::ui {
@@ -70,15 +74,50 @@ bool IsEscapePress(const QEvent& event) {
          static_cast<const QKeyEvent&>(event).key() == Qt::Key_Escape;
 }
 
+// A press that would start a command: the user is told why nothing happens.
+bool IsPress(const QEvent& event) {
+  return event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonDblClick ||
+         event.type() == QEvent::KeyPress;
+}
+
+// The widget is the modal dialog or lies in a window it owns.
+bool InDialog(const QWidget* widget, const QWidget* dialog) {
+  for (; widget != nullptr; widget = widget->parentWidget())
+    if (widget == dialog) return true;
+  return false;
+}
+
 // Application event filter, installed while a calculation runs. A calculation
-// started at event-loop level L drops input delivered at levels up to L.
-class CalculationInputFilter : public QObject {
+// started at event-loop level L drops input delivered at levels up to L; one
+// that holds drops it at every level. It watches the holds of the thread that
+// made it, the program's thread, from its first use on.
+class CalculationInputFilter : public QObject, public CalculationHoldWatcher {
  public:
   static CalculationInputFilter& Instance() {
     static QPointer<CalculationInputFilter> instance;
     if (instance == nullptr) instance = new CalculationInputFilter(QCoreApplication::instance());
     return *instance;
   }
+  ~CalculationInputFilter() override { WatchCalculationHolds(nullptr); }
+
+  void HoldBegins() override {
+    holdLevel_ = LoopLevel();
+    modalAtHold_ = QApplication::activeModalWidget();
+    Update();
+  }
+  void HoldEnds() override {
+    Update();
+    for (std::function<void()>& resume : std::exchange(resumeAfterHold_, {})) resume();
+  }
+
+  // Under the hold: delivered by the event loop while the calculation runs.
+  bool UnderHold() const { return CalculationHeld() && (polling_ > 0 || LoopLevel() > holdLevel_); }
+
+  void SetRule(CommandsUnderCalculation runs) { runs_ = std::move(runs); }
+  bool Runs(const CommandTarget* target, int id) const {
+    return runs_ ? runs_(target, id) : target != gMainWindowTarget;
+  }
+  void ResumeAfterHold(std::function<void()> resume) { resumeAfterHold_.push_back(std::move(resume)); }
 
   void OpenScope() {
     scopeLevels_.push_back(LoopLevel());
@@ -103,7 +142,7 @@ class CalculationInputFilter : public QObject {
 
   bool Polling() const { return polling_ > 0; }
 
-  bool Running() const { return Threshold() >= 0 && LoopLevel() <= Threshold(); }
+  bool Running() const { return CalculationHeld() || (Threshold() >= 0 && LoopLevel() <= Threshold()); }
 
   bool PassEscape() {
     if (!Running()) return false;
@@ -113,10 +152,21 @@ class CalculationInputFilter : public QObject {
 
  protected:
   bool eventFilter(QObject* receiver, QEvent* event) override {
-    if (!IsUserInput(*event) || LoopLevel() > Threshold()) return false;
+    if (!IsUserInput(*event)) return false;
+    const bool held = CalculationHeld();
+    if (!held && LoopLevel() > Threshold()) return false;
     QWidget* widget = OwnerWidget(receiver);
-    if (widget == nullptr || IsUsable(widget)) return false;
-    if (IsEscapePress(*event)) escapePending_ = true;
+    if (widget == nullptr || (held && InOwnDialog(widget))) return false;
+    if (IsUsable(widget)) {
+      // Escape stops a holding calculation whichever window has the focus.
+      if (held && IsEscapePress(*event)) escapePending_ = true;
+      return false;
+    }
+    if (IsEscapePress(*event)) {
+      escapePending_ = true;
+    } else if (held && IsPress(*event)) {
+      User().SetStatusText(kHeldByCalculationText);
+    }
     // Not delivered. A close request is refused; other input counts as taken:
     // a mouse event goes no further up, a shortcut override keeps a key from
     // firing a shortcut.
@@ -128,6 +178,13 @@ class CalculationInputFilter : public QObject {
   explicit CalculationInputFilter(QObject* parent) : QObject(parent) {
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             [this] { EndPollScope(); });
+    WatchCalculationHolds(this);
+  }
+
+  // A modal dialog the holding calculation opened: its own question.
+  bool InOwnDialog(const QWidget* widget) const {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal != nullptr && modal != modalAtHold_ && InDialog(widget, modal);
   }
 
   // The event loop waits for input: a calculation that only polled has ended.
@@ -146,7 +203,7 @@ class CalculationInputFilter : public QObject {
   }
 
   void Update() {
-    const bool running = Threshold() >= 0;
+    const bool running = Threshold() >= 0 || CalculationHeld();
     if (running == installed_) return;
     installed_ = running;
     if (running) {
@@ -162,6 +219,10 @@ class CalculationInputFilter : public QObject {
   bool installed_ = false;
   bool escapePending_ = false;
   int polling_ = 0;
+  int holdLevel_ = 0;
+  QPointer<QWidget> modalAtHold_;
+  CommandsUnderCalculation runs_;
+  std::vector<std::function<void()>> resumeAfterHold_;
 };
 
 }  // namespace
@@ -178,5 +239,23 @@ bool CalculationRunning() { return CalculationInputFilter::Instance().Running();
 bool PassEscapeToCalculation() { return CalculationInputFilter::Instance().PassEscape(); }
 
 void KeepUsableDuringCalculations(QWidget& widget) { widget.setProperty(kUsableProperty, true); }
+
+void SetCommandsUnderCalculation(CommandsUnderCalculation runs) {
+  CalculationInputFilter::Instance().SetRule(std::move(runs));
+}
+
+bool RefusedUnderCalculation(const CommandTarget* target, int id) {
+  CalculationInputFilter& filter = CalculationInputFilter::Instance();
+  if (!filter.UnderHold() || filter.Runs(target, id)) return false;
+  User().SetStatusText(kHeldByCalculationText);
+  return true;
+}
+
+bool WaitsForCalculation(const CommandTarget* target, int id, std::function<void()> resume) {
+  CalculationInputFilter& filter = CalculationInputFilter::Instance();
+  if (!CalculationHeld() || filter.Runs(target, id)) return false;
+  filter.ResumeAfterHold(std::move(resume));
+  return true;
+}
 
 }  // namespace zefa::ui

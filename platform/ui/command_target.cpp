@@ -39,6 +39,7 @@ bool CommandTarget::Command(int id) {
 }
 
 bool Send(CommandTarget* target, int id) {
+  if (target != nullptr && RefusedUnderCalculation(target, id)) return true;
   // What the command changes, no worker reads meanwhile.
   const BackgroundWorkHold hold;
   return target != nullptr && target->Command(id);
@@ -53,13 +54,16 @@ bool SendToParent(const QWidget& window, int id) {
 namespace {
 
 // Runs the command from the event loop; while a calculation's Escape poll
-// delivers events it waits for the poll to return, behind the posts made before.
+// delivers events it waits for the poll to return, behind the posts made before,
+// and one that may not run under a holding calculation waits until it ends.
 void Queue(std::weak_ptr<CommandTarget*> self, int id) {
   QMetaObject::invokeMethod(
       QCoreApplication::instance(),
       [self, id] {
         if (PollingForEscape()) return Queue(self, id);
-        if (auto alive = self.lock()) Send(*alive, id);
+        auto alive = self.lock();
+        if (!alive || WaitsForCalculation(*alive, id, [self, id] { Queue(self, id); })) return;
+        Send(*alive, id);
       },
       Qt::QueuedConnection);
 }

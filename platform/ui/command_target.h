@@ -3,6 +3,8 @@
 // handlers; Send runs a handler before it returns, Post runs it once the
 // current handler has returned and the event loop is reached again. Posts run
 // in the order they were made; a post to a target destroyed meanwhile is dropped.
+// Under a calculation that holds the line, the results or the document, what
+// may not run then waits (a post) or is refused (platform/ui/calculation_input_filter.h).
 
 #include <functional>
 #include <memory>

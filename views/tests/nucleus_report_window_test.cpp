@@ -30,7 +30,9 @@ class ReportWindowTest : public ReportTest {
     gSelectedNucleus = &selected_;
   }
   void TearDown() override {
-    for (int id : {ui::kTransmissionStatisticsDialog, ui::kNuclideDatabaseDialog}) ui::RegisterDialog(id, nullptr);
+    for (int id : {ui::kTransmissionStatisticsDialog, ui::kNuclideDatabaseDialog, ui::kDecayAnalysisDialog,
+                   ui::kBranchingRatioDialog})
+      ui::RegisterDialog(id, nullptr);
     gSelectedNucleus = nullptr;
     ui::gMainWindowTarget = nullptr;
     gDocumentationBase.clear();
@@ -65,7 +67,7 @@ TEST_F(ReportWindowTest, ShowsTheReportLinesOnlyAndTheButtonsOfItsMode) {
   AddEntry(28, 30, 28, 28, kProjectileFragmentation);
   const auto full = Open(Celement(28, 30, 28, true), kFullReport);
   EXPECT_EQ(full->windowTitle(), "statistics:  58Ni");
-  EXPECT_EQ(full->Lines(), full->Report().Lines());
+  EXPECT_EQ(full->Lines(), NucleusReport(Celement(28, 30, 28, true), kFullReport).Lines());
   EXPECT_EQ(ButtonIds(*full), (std::vector<int>{14320, 12043, 12052, 12837, 12838, 14324, 14323, 14325, 12044,
                                                 14319, 14321}));
 
@@ -104,6 +106,48 @@ TEST_F(ReportWindowTest, DialogsOfOtherPartsOpenThroughTheRegistry) {
   EXPECT_EQ(opened, (std::vector<std::string>{"58Ni 27", "selected 58Ni"}));
 }
 
+// The window outlives the entries it was built from: each button takes its
+// own nucleus's entries as they are when pressed.
+TEST_F(ReportWindowTest, ButtonsFindTheNucleusEntriesAgainAfterTheResultsGo) {
+  std::vector<std::string> opened;
+  for (int id : {ui::kTransmissionStatisticsDialog, ui::kNuclideDatabaseDialog, ui::kDecayAnalysisDialog,
+                 ui::kBranchingRatioDialog})
+    ui::RegisterDialog(id, [&opened](QWidget*, Creglage& subject) {
+      opened.push_back(subject.GetText(0) + " " + std::to_string(subject.GetChargeState(1)));
+      return kIdOk;
+    });
+  const std::vector<int> buttons = {kCmTransmissionAnalysis, kCmNuclideDatabase, kCmDecayAnalysis,
+                                    kCmBranchingRatio};
+  struct Case {
+    const char* name;
+    bool otherNucleusAfter;  // 132Sn registered after the clear
+  };
+  for (const Case& c : {Case{"cleared", false}, Case{"another nucleus registered", true}}) {
+    SCOPED_TRACE(c.name);
+    AddEntry(28, 30, 28, 27, kProjectileFragmentation);
+    const auto window = Open(Celement(28, 30, 28, true), kFullReport);
+    const std::vector<std::string> lines = window->Lines();
+    ClearResults();
+    if (c.otherNucleusAfter) AddEntry(50, 82, 50, 49, kProjectileFragmentation);
+    opened.clear();
+    user_.Channel().Clear();
+    for (int id : buttons) ClickControl(*window, id);
+    // The analysis finds no entry of 58Ni: a word, no dialog; the others open on 58Ni.
+    ASSERT_EQ(user_.Channel().Messages().size(), 1u);
+    EXPECT_NE(user_.Channel().Messages()[0].text.find("results of 58Ni are gone"), std::string::npos);
+    for (const std::string& subject : opened) EXPECT_EQ(subject.substr(0, 5), "58Ni ");
+    EXPECT_EQ(opened.size(), buttons.size() - 1);
+    EXPECT_EQ(window->Lines(), lines);  // the report stays as built
+
+    // 58Ni calculated again: the analysis takes its new entry.
+    AddEntry(28, 30, 28, 26, kProjectileFragmentation);
+    opened.clear();
+    ClickControl(*window, kCmTransmissionAnalysis);
+    EXPECT_EQ(opened, std::vector<std::string>{"58Ni 26"});
+    ClearResults();
+  }
+}
+
 TEST_F(ReportWindowTest, DiscoveryAsksTheMainWindowForTheDocument) {
   struct MainWindow : ui::CommandTarget {
     bool Command(int id) override {
@@ -129,8 +173,8 @@ TEST_F(ReportWindowTest, ChartOpensTheReportThroughItsOpener) {
   ASSERT_EQ(reports.size(), 1);
   EXPECT_TRUE(reports[0]->isVisible());
   EXPECT_TRUE(reports[0]->isWindow());
-  EXPECT_TRUE(reports[0]->Report().Nucleus().Is(132, 50));
-  EXPECT_EQ(reports[0]->Report().Mode(), kNuclearDataReport);
+  EXPECT_TRUE(reports[0]->Nucleus().Is(132, 50));
+  EXPECT_EQ(reports[0]->Mode(), kNuclearDataReport);
 }
 
 TEST_F(ReportWindowTest, RendersTidily) {

@@ -15,9 +15,11 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/calculation_hold.h"
 #include "foundation/escape_poll.h"
 #include "platform/ui/command_target.h"
 #include "platform/ui/qt_user_channel.h"
+#include "platform/ui/wait.h"
 #include "settings/global_objects.h"
 #include "testing/gui_harness.h"
 
@@ -162,6 +164,65 @@ TEST_F(CalculationWindowTest, AnEscapeNotPolledEndsWithItsScope) {
   }
   CalculationScope next;
   EXPECT_FALSE(PollEscape());
+}
+
+// A calculation that holds keeps the input in the nested loop of its waits,
+// where a scope's level would let it through.
+TEST_F(CalculationWindowTest, AHoldKeepsInputInItsWaitsButEscapeAndUsableWidgets) {
+  SetCommandsUnderCalculation({});
+  auto previous = InstallUserChannel(std::make_unique<RecordingUserChannel>());
+  auto& channel = static_cast<RecordingUserChannel&>(User());
+  KeepUsableDuringCalculations(*stop_);
+  {
+    const CalculationHold hold;
+    QTimer::singleShot(0, [this] {
+      QTest::mouseClick(command_, Qt::LeftButton);
+      QTest::keyClick(command_, Qt::Key_Space);
+      QTest::mouseClick(stop_, Qt::LeftButton);
+      QTest::keyClick(command_, Qt::Key_Escape);
+    });
+    Wait(0);
+    EXPECT_EQ(commands_, 0);
+    EXPECT_EQ(stops_, 1);
+    EXPECT_TRUE(PollEscape());
+    EXPECT_FALSE(channel.StatusTexts().empty());
+    for (const std::string& text : channel.StatusTexts()) EXPECT_EQ(text, kHeldByCalculationText);
+    // Its own question takes clicks.
+    QtUserChannel questions;
+    testing_support::WhenModalShows<QMessageBox>(
+        [](QMessageBox& box) { QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton); });
+    EXPECT_EQ(questions.MessageBox("Do you really want to cancel calculations?", "Cancel?", mb::kYesNo), kIdNo);
+  }
+  QTest::mouseClick(command_, Qt::LeftButton);
+  EXPECT_EQ(commands_, 1);
+  InstallUserChannel(std::move(previous));
+}
+
+TEST(PostDuringCalculationTest, UnderAHoldCommandsOutsideTheRuleWaitOrAreRefused) {
+  CommandTarget main, other;
+  std::vector<int> runs;
+  main.OnCommandRange(26201, 26209, [&](int id) { runs.push_back(id); });
+  other.OnCommand(26205, [&] { runs.push_back(26205); });
+  gMainWindowTarget = &main;
+  SetCommandsUnderCalculation([](const CommandTarget* target, int id) {
+    return target != gMainWindowTarget || id == 26203;  // a refresh
+  });
+  {
+    const CalculationHold hold;
+    Send(&main, 26201);  // the calculation's own command
+    Post(&main, 26202);
+    Post(&main, 26203);
+    QTimer::singleShot(0, [&] {
+      EXPECT_TRUE(Send(&main, 26204));  // taken, and refused
+      Send(&other, 26205);
+    });
+    Wait(0);
+    EXPECT_EQ(runs, (std::vector<int>{26201, 26203, 26205}));
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(runs, (std::vector<int>{26201, 26203, 26205, 26202}));
+  SetCommandsUnderCalculation({});
+  gMainWindowTarget = nullptr;
 }
 
 TEST(PostDuringCalculationTest, PostsMadeBeforeAPollRunAfterTheHandlerInTheirOrder) {

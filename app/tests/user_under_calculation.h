@@ -1,0 +1,83 @@
+#pragma once
+// A user who goes on working while a calculation runs: every 20 ms while one
+// holds the line, the results or the document (the nested loops of its waits),
+// a click and a key on the toolbar's "Area of nuclei" and "Spectrometer
+// Design" posted to the main window, both handlers replaced by counters that
+// note whether they ran under the calculation; the post also edits the line
+// through the edit given.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <functional>
+#include <utility>
+
+#include "app/app.h"
+#include "app/command_actions.h"
+#include "app/frame.h"
+#include "app/main_window.h"
+#include "foundation/calculation_hold.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/command_target.h"
+
+namespace zefa::testing {
+
+class UserUnderCalculation {
+ public:
+  UserUnderCalculation(TApp& app, std::function<void()> edit) {
+    TMainWindow& window = *app.MainWindow();
+    window.OnCommand(kCmTransmissionArea, [this] {
+      ++clicked;
+      underCalculation += CalculationHeld();
+    });
+    window.OnCommand(kCmSpectrometerDesign, [this, edit = std::move(edit)] {
+      ++edited;
+      underCalculation += CalculationHeld();
+      if (edit) edit();
+    });
+    for (QAction* action : app.Frame()->Toolbar().actions())
+      if (CommandId(action) == kCmTransmissionArea) button_ = app.Frame()->Toolbar().widgetForAction(action);
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (!CalculationHeld()) return;
+      ++tries;
+      QTest::mouseClick(button_, Qt::LeftButton);
+      QTest::keyClick(button_, Qt::Key_Space);
+      ui::Post(ui::gMainWindowTarget, kCmSpectrometerDesign);
+    });
+  }
+
+  // The toolbar button works when no calculation runs.
+  void CheckTheButton() {
+    ASSERT_NE(button_, nullptr);
+    const int before = clicked;
+    QTest::mouseClick(button_, Qt::LeftButton);
+    ASSERT_EQ(clicked, before + 1);
+    clicked = before;
+  }
+  void Start() { timer_.start(); }
+  void Stop() { timer_.stop(); }
+
+  // What the user met: tries under the calculation, clicks and edits that ran
+  // (each post once), and how many of them ran under it.
+  void ExpectNothingRanUnderIt() const {
+    EXPECT_GT(tries, 0);
+    EXPECT_EQ(underCalculation, 0);
+    EXPECT_EQ(clicked, 0);
+    EXPECT_EQ(edited, tries);
+  }
+
+  int tries = 0;
+  int clicked = 0;
+  int edited = 0;
+  int underCalculation = 0;
+
+ private:
+  QWidget* button_ = nullptr;
+  QTimer timer_;
+};
+
+}  // namespace zefa::testing
