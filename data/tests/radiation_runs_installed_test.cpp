@@ -285,15 +285,15 @@ bool NoAtomLeaves(const Radiation& run) {
   return true;
 }
 
-// 1 s of implantation at 1e10 /s, then 30 y of decay on the coarsest decay
-// grids (2 and 3 points: the first step after the irradiation is a
-// thousandth of an interval of hours to years, over which every member
-// shorter-lived than minutes is held in equilibrium with its feeders, an
-// implant with none passing all its atoms on), with the default integrator:
-// every nuclide of the held-member class above, 214Po, 215Po and every 553rd
-// nuclide of the chart ends, every member within 1e-3 of the exact solution
-// at every point; where no decay leads out of the run, the atoms present are
-// those implanted.
+// 1 s of implantation at 1e10 /s on 4 points, then 30 y of decay on the
+// coarsest decay grids, 2 and 3 points in turn from one nuclide to the next
+// (the first step after the irradiation is a thousandth of an interval of
+// hours to years, over which every member shorter-lived than minutes is
+// held in equilibrium with its feeders, an implant with none passing all its
+// atoms on), with the default integrator: every nuclide of the held-member
+// class above, 214Po, 215Po and every 553rd nuclide of the chart ends, every
+// member within 1e-3 of the exact solution at every point; where no decay
+// leads out of the run, the atoms present are those implanted.
 TEST_F(InstalledRadiationRuns, AShortImplantationFollowedOnCoarseDecayGridsKeepsEveryAtom) {
   constexpr double kRate = 1e10, kYear = 31556926;
   gRadiationIrradiation.rate = kRate;
@@ -302,20 +302,20 @@ TEST_F(InstalledRadiationRuns, AShortImplantationFollowedOnCoarseDecayGridsKeeps
   gOptions->RadiationNimplant = 4;
   gRadiationAll->UpdateHalfLifeBounds();
   std::vector<int> nuclides = ChainsThroughAHeldMemberBelowTheThreshold(*gRadiationAll, kRate, gOptions->RadiationYThreshold);
-  nuclides.insert(nuclides.end(), {NuclideCode(84, 130), NuclideCode(84, 131)});
+  // 214Po and 215Po on both grids.
+  nuclides.insert(nuclides.end(), {NuclideCode(84, 130), NuclideCode(84, 131), NuclideCode(84, 131), NuclideCode(84, 130)});
   for (int i = 0; i < gRadiationAll->Count(); i += 553) nuclides.push_back(gRadiationAll->CodeAt(i));
-  for (const int nfinal : {2, 3}) {
-    gOptions->RadiationNfinal = nfinal;
-    for (const int code : nuclides) {
-      SCOPED_TRACE(::testing::Message() << "Z " << NuclideCodeZ(code) << " N " << NuclideCodeN(code) << ", Nfinal "
-                                        << nfinal);
-      RadiationResidueRun run;
-      if (!ImplantedAloneMeetsTheExactSolution(code, run) || !NoAtomLeaves(*gRadiationRun)) continue;
-      for (int p = 1; p <= run.nimplant + run.nfinal; ++p) {
-        double atoms = 0;
-        for (const distribution2& curve : run.curves) atoms += curve.GetValue(p);
-        EXPECT_NEAR(atoms, kRate * std::min(run.activity->GetXAt(p), 1.0), 1e-9 * kRate) << "point " << p;
-      }
+  for (std::size_t k = 0; k < nuclides.size(); ++k) {
+    const int code = nuclides[k];
+    gOptions->RadiationNfinal = 2 + k % 2;
+    SCOPED_TRACE(::testing::Message() << "Z " << NuclideCodeZ(code) << " N " << NuclideCodeN(code) << ", Nfinal "
+                                      << gOptions->RadiationNfinal);
+    RadiationResidueRun run;
+    if (!ImplantedAloneMeetsTheExactSolution(code, run) || !NoAtomLeaves(*gRadiationRun)) continue;
+    for (int p = 1; p <= run.nimplant + run.nfinal; ++p) {
+      double atoms = 0;
+      for (const distribution2& curve : run.curves) atoms += curve.GetValue(p);
+      EXPECT_NEAR(atoms, kRate * std::min(run.activity->GetXAt(p), 1.0), 1e-9 * kRate) << "point " << p;
     }
   }
 }

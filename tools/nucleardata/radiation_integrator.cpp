@@ -50,6 +50,13 @@ constexpr double kRkf45Tolerance = 0.03;
 // sets each, a second finds them set (more where decays lead round in a ring).
 constexpr int kEquilibriumSweeps = 8;
 
+// The rates of an integrator that keeps no tally: the atoms departed stay 0
+// (a search spares itself their reckoning over the whole chart).
+void RatesUntallied(double t, const double* y, double* dydt) {
+  RadiationDerivatives(t, y, dydt);
+  dydt[CurrentRadiation()->Count()] = 0;
+}
+
 }  // namespace
 
 RadiationIntegrator::RadiationIntegrator(int model, Radiation& radiation, double relErr, double absErr,
@@ -59,6 +66,7 @@ RadiationIntegrator::RadiationIntegrator(int model, Radiation& radiation, double
       relErr_(relErr),
       absErr_(absErr),
       stepRelErr_(kRkf45Tolerance * relErr),
+      rates_(negligible >= 0 ? RadiationDerivativesWithDeparture : RatesUntallied),
       negligible_(negligible) {
   state_ = radiation.amounts;
   state_.push_back(0);
@@ -88,13 +96,14 @@ bool RadiationIntegrator::Vanishing(int i) const { return radiation_.Nuclide(i).
 
 // The Adams method goes on from its own state but at its start; the amounts
 // of the vanishing members are not atoms (the marker drives them below 0).
+// Only a checked integrator keeps the tally.
 void RadiationIntegrator::TakeAmounts() {
   if (model_ == 0 && flag_ != 1) return;
   const int n = radiation_.Count();
-  for (int i = 0; i < n; ++i) {
-    if (!Vanishing(i)) state_[n] += state_[i] - radiation_.amounts[i];
-    state_[i] = radiation_.amounts[i];
-  }
+  if (negligible_ >= 0)
+    for (int i = 0; i < n; ++i)
+      if (!Vanishing(i)) state_[n] += state_[i] - radiation_.amounts[i];
+  std::copy(radiation_.amounts.begin(), radiation_.amounts.end(), state_.begin());
 }
 
 double RadiationIntegrator::Atoms() const {
@@ -131,23 +140,26 @@ int RadiationIntegrator::Advance(double& t, double tout) {
   // The flag tells the run what went wrong (the run shows it): the routines print nothing.
   const ScopedValue<int16_t> quiet(gNumericalErrorSwitch, 0);
   TakeAmounts();
-  const std::vector<double> before = state_;
+  const bool checked = negligible_ >= 0;
+  const std::vector<double> before = checked ? state_ : std::vector<double>();
   const double from = t;
   int flag = AdvanceModel(t, tout);
   radiation_.irradiationEnd = irradiationEnd;
-  double supplied = supplied_;
-  for (int i = 0; i < radiation_.Count(); ++i)
-    supplied += radiation_.Nuclide(i).rate * (std::min(t, irradiationEnd) - std::min(from, irradiationEnd));
-  if (negligible_ >= 0 && Reached(flag)) {
-    if (!Balanced(supplied)) flag = kFlagAtomsLost;
-    else if (!checkAmounts_.empty() && !MeetsCheck(tout)) flag = kFlagMissedTolerance;
+  if (checked) {
+    double supplied = supplied_;
+    for (int i = 0; i < radiation_.Count(); ++i)
+      supplied += radiation_.Nuclide(i).rate * (std::min(t, irradiationEnd) - std::min(from, irradiationEnd));
+    if (Reached(flag)) {
+      if (!Balanced(supplied)) flag = kFlagAtomsLost;
+      else if (!checkAmounts_.empty() && !MeetsCheck(tout)) flag = kFlagMissedTolerance;
+    }
+    if (flag == kFlagMissedTolerance || flag == kFlagAtomsLost) {
+      state_ = before;
+      t = from;
+      return flag;
+    }
+    supplied_ = supplied;
   }
-  if (flag == kFlagMissedTolerance || flag == kFlagAtomsLost) {
-    state_ = before;
-    t = from;
-    return flag;
-  }
-  supplied_ = supplied;
   std::copy(state_.begin(), state_.end() - 1, radiation_.amounts.begin());
   return flag;
 }
@@ -158,12 +170,12 @@ int RadiationIntegrator::AdvanceModel(double& t, double tout) {
   steps_ = 0;
   switch (model_) {
     case 0:
-      DEIntegrate(RadiationDerivativesWithDeparture, n, y, &t, tout, kAdamsTolerance * relErr_,
+      DEIntegrate(rates_, n, y, &t, tout, kAdamsTolerance * relErr_,
                   kAdamsTolerance * absErr_, &flag_, work_.data(), intWork_.data());
       steps_ = gIntegrationWorkCount;
       break;
     case 1:
-      flag_ = RKF45Step(RadiationDerivativesWithDeparture, n, y, work_.data(), &t, tout, &stepRelErr_,
+      flag_ = RKF45Step(rates_, n, y, work_.data(), &t, tout, &stepRelErr_,
                         kRkf45Tolerance * absErr_, flag_);
       steps_ = gIntegrationWorkCount;
       break;
@@ -174,7 +186,7 @@ int RadiationIntegrator::AdvanceModel(double& t, double tout) {
       // its parent (216Po under 220Rn) carries that of its last steps, about
       // the tolerance itself: the steps keep 3 % of it.
       const OdeDriverStatus status = ODEIntegrate(y, n, t, tout, kDriverTolerance * relErr_, tout - t, 0, &good,
-                                                  &bad, RadiationDerivativesWithDeparture, gIntegrationWorkLimit);
+                                                  &bad, rates_, gIntegrationWorkLimit);
       steps_ = good + bad;
       // Too many steps leave the amounts at t: a failure, not a point reached.
       if (status == OdeDriverStatus::kTooManySteps) {
@@ -205,7 +217,7 @@ void RadiationIntegrator::Restart() {
 // way. A nuclide below T12min (driven below 0) counts as 0.
 bool RadiationIntegrator::MeetsCheck(double tout) {
   const int n = radiation_.Count();
-  DEIntegrate(RadiationDerivativesWithDeparture, n + 1, checkAmounts_.data(), &checkTime_, tout,
+  DEIntegrate(rates_, n + 1, checkAmounts_.data(), &checkTime_, tout,
               kCheckTolerance * relErr_, kCheckTolerance * absErr_, &checkFlag_, checkWork_.data(),
               checkIntWork_.data());
   steps_ += gIntegrationWorkCount;
@@ -294,7 +306,7 @@ void RadiationIntegrator::HoldInEquilibrium(double t, double h, double eps, std:
     }
     if (!moved) break;
   }
-  if (held) RadiationDerivativesWithDeparture(t, state_.data(), dydx.data());
+  if (held) rates_(t, state_.data(), dydx.data());
 }
 
 // Where the decays of each member end (none for one that does not decay or
@@ -335,7 +347,7 @@ int RadiationIntegrator::AdvanceStiff(double& t, double tout) {
   if (step_ <= 0) step_ = (tout - t) * 1e-3;
   double done = 0;
   for (;;) {
-    RadiationDerivativesWithDeparture(t, y, dydx.data());
+    rates_(t, y, dydx.data());
     // Held for the step to come, and at the end for the step done (the point recorded).
     const double h = std::min(step_, tout - t);
     HoldInEquilibrium(t, t < tout ? h : done, eps, dydx);
@@ -345,11 +357,11 @@ int RadiationIntegrator::AdvanceStiff(double& t, double tout) {
     double next = 0;
     if (model_ == 3) {
       if (StiffIntegrateStructured0(y, dydx.data(), n, &t, h, eps, scale.data(), &done, &next,
-                                    RadiationDerivativesWithDeparture, *jacobian_) != StiffStepStatus::kOk)
+                                    rates_, *jacobian_) != StiffStepStatus::kOk)
         return kFlagNoStep;
     } else {
       StiffBSIntegrateStructured0(y, dydx.data(), n, &t, h, eps, scale.data(), &done, &next,
-                                  RadiationDerivativesWithDeparture, *jacobian_);
+                                  rates_, *jacobian_);
     }
     ++steps_;
     if (!(next > 0)) return kFlagNoStep;

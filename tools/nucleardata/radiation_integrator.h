@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "numerics/ode_rates.h"
 #include "numerics/sparse_jacobian.h"
 #include "tools/nucleardata/radiation_model.h"
 
@@ -86,6 +87,8 @@ class RadiationIntegrator {
   double absErr_;
   // Model 1's relative tolerance of each step (it may raise it).
   double stepRelErr_;
+  // RadiationDerivativesWithDeparture, or without the tally where nothing is checked.
+  OdeRates rates_;
   int flag_ = 1;
   int steps_ = 0;
   double step_ = 0;

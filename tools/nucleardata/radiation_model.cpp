@@ -135,8 +135,10 @@ void Radiation::LinkDaughters() {
     }
     if (nuclide.mode1 == kRadDecayUnbound) nuclide.daughters[0].target = UnboundProduct(Z, N, *this);
   }
+  linkedOut.assign(count, 0.0);
   for (int i = 0; i < count; ++i) {
     for (const RadLink& link : nuclides[i].daughters) {
+      if (link.target < 0 && link.ratio > 0) linkedOut[i] += link.ratio;
       if (link.target == kRadLinkOutside) {
         ++escapedCount;
       } else if (link.target == kRadLinkFission) {
@@ -322,6 +324,7 @@ namespace {
 // it, and with Conservation its implantation rate; its own amount (which the
 // marker drives below 0) feeds nothing. What leaves the model is added to
 // *departed when given.
+template <bool kTallied>
 void Derivatives(double t, const double* y, double* dydt, double* departed) {
   const Radiation& model = *gCurrentRadiation;
   const bool implanting = t < model.irradiationEnd;
@@ -329,15 +332,14 @@ void Derivatives(double t, const double* y, double* dydt, double* departed) {
     const CRadNuclide& nuclide = model.Nuclide(i);
     if (Vanishing(model, i)) {
       dydt[i] = kVanishingRate;
-      if (departed && implanting && nuclide.rate > 0 && !gOptions->RadiationConservation) *departed += nuclide.rate;
+      if (kTallied && implanting && nuclide.rate > 0 && !gOptions->RadiationConservation) *departed += nuclide.rate;
       continue;
     }
     dydt[i] = nuclide.lambda > model.LambdaMin() ? -nuclide.lambda * y[i] : 0;
     if (implanting && nuclide.rate > 0) dydt[i] += nuclide.rate;
     dydt[i] += DecayFeed(model, i, y);
-    if (departed && nuclide.lambda > model.LambdaMin())
-      for (const RadLink& link : nuclide.daughters)
-        if (link.ratio > 0 && link.target < 0) *departed += nuclide.lambda * link.ratio * y[i];
+    if (kTallied && model.ShareLinkedOut(i) > 0 && nuclide.lambda > model.LambdaMin())
+      *departed += nuclide.lambda * model.ShareLinkedOut(i) * y[i];
   }
   std::vector<double>& feed = VanishingFeed(model, y, implanting);
   for (int j = 0; j < model.Count(); ++j) PassOnFeed(model, j, dydt, feed, 0, departed);
@@ -364,12 +366,12 @@ void AddDestinations(const Radiation& model, int j, double share, std::vector<in
 
 }  // namespace
 
-void RadiationDerivatives(double t, const double* y, double* dydt) { Derivatives(t, y, dydt, nullptr); }
+void RadiationDerivatives(double t, const double* y, double* dydt) { Derivatives<false>(t, y, dydt, nullptr); }
 
 void RadiationDerivativesWithDeparture(double t, const double* y, double* dydt) {
   double& departed = dydt[gCurrentRadiation->Count()];
   departed = 0;
-  Derivatives(t, y, dydt, &departed);
+  Derivatives<true>(t, y, dydt, &departed);
 }
 
 std::vector<DecayShare> DecayDestinations(const Radiation& model, int index) {

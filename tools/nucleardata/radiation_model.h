@@ -97,6 +97,9 @@ class Radiation {
   double LambdaMax() const { return lambdaMax; }
   void SetLambdaMax(double value) { lambdaMax = value; }
   int MaxParents() const { return maxParents; }
+  // The share of the nuclide's decays linked to no nuclide of the model
+  // (fission, outside the chart, a daughter not in the model).
+  double ShareLinkedOut(int index) const { return linkedOut[index]; }
   int FissionCount() const { return fissionCount; }
   int EscapedCount() const { return escapedCount; }
 
@@ -138,6 +141,7 @@ class Radiation {
   std::vector<int> codes;
   std::vector<int> indexMap;
   std::vector<CRadNuclide> nuclides;
+  std::vector<double> linkedOut;
   int count = 0;
   int maxParents = 0;
   int fissionCount = 0;
