@@ -301,9 +301,11 @@ TEST_F(InstalledRadiationRuns, AShortImplantationFollowedOnCoarseDecayGridsKeeps
   gRadiationIrradiation.decayTime = 30 * kYear;
   gOptions->RadiationNimplant = 4;
   gRadiationAll->UpdateHalfLifeBounds();
-  std::vector<int> nuclides = ChainsThroughAHeldMemberBelowTheThreshold(*gRadiationAll, kRate, gOptions->RadiationYThreshold);
+  std::vector<int> nuclides =
+      ChainsThroughAHeldMemberBelowTheThreshold(*gRadiationAll, kRate, gOptions->RadiationYThreshold);
   // 214Po and 215Po on both grids.
-  nuclides.insert(nuclides.end(), {NuclideCode(84, 130), NuclideCode(84, 131), NuclideCode(84, 131), NuclideCode(84, 130)});
+  nuclides.insert(nuclides.end(),
+                  {NuclideCode(84, 130), NuclideCode(84, 131), NuclideCode(84, 131), NuclideCode(84, 130)});
   for (int i = 0; i < gRadiationAll->Count(); i += 553) nuclides.push_back(gRadiationAll->CodeAt(i));
   for (std::size_t k = 0; k < nuclides.size(); ++k) {
     const int code = nuclides[k];

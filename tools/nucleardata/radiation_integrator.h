@@ -24,11 +24,10 @@ extern const char* const kRadiationMethodNames[kRadiationModelCount];
 class RadiationIntegrator {
  public:
   // With negligible >= 0 (the points of a run) every point reached is
-  // checked: the atoms present and departed against those there at the
-  // start and implanted since (within relErr of them and absErr per
-  // member), and model 0 against a second
-  // integration at 3 % of the tolerances (amounts differing by less than
-  // negligible atoms pass).
+  // checked: the atoms present and departed against those there at the start
+  // and implanted since (within relErr of them and absErr per member), and
+  // model 0 against a second integration at 3 % of the tolerances (amounts
+  // differing by less than negligible atoms pass).
   RadiationIntegrator(int model, Radiation& radiation, double relErr, double absErr, double negligible = -1);
 
   // Integrates the amounts from t to tout and returns the flag: 2 done; 4 the
@@ -69,7 +68,9 @@ class RadiationIntegrator {
   void ErrorScale(double h, double eps, const std::vector<double>& dydx, std::vector<double>& scale) const;
   // Moves the members left out of the error test to their feeders' equilibrium at t, dydx the derivatives there.
   void HoldInEquilibrium(double t, double h, double eps, std::vector<double>& dydx);
+  // Adds amount to variable j, and to dydx what that changes.
   void Move(int j, double amount, std::vector<double>& dydx);
+  // Fills destinations_ and decayOrder_.
   void TraceDecays();
   // Whether the amounts lie within the tolerances of the check's integration to tout.
   bool MeetsCheck(double tout);

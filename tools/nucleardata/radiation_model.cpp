@@ -322,8 +322,8 @@ namespace {
 
 // A vanishing nuclide passes on at once what its parents' decays feed into
 // it, and with Conservation its implantation rate; its own amount (which the
-// marker drives below 0) feeds nothing. What leaves the model is added to
-// *departed when given.
+// marker drives below 0) feeds nothing. Tallied, what leaves the model is
+// added to *departed.
 template <bool kTallied>
 void Derivatives(double t, const double* y, double* dydt, double* departed) {
   const Radiation& model = *gCurrentRadiation;
