@@ -96,6 +96,20 @@ class InstalledRadiationRuns : public InstalledData {
     ScopedValue<int> model_;
     ScopedValue<int32_t> limit_;
   };
+  // Implants the nucleus of code alone with the default integrator: every
+  // member at every point within 1e-3 of the exact solution. False for a
+  // nucleus below the shortest half-life (the run says it is unbound) and a
+  // failed run.
+  static bool ImplantedAloneMeetsTheExactSolution(int code, RadiationResidueRun& run) {
+    const int result = run.Calculate(RadiationImplant{0, NuclideCodeZ(code), NuclideCodeN(code), {}});
+    if (result == kRadiationUnbound) return false;
+    EXPECT_EQ(result, 1);
+    if (result != 1) return false;
+    std::vector<int> points(run.nimplant + run.nfinal);
+    std::iota(points.begin(), points.end(), 1);
+    ExpectExactAmounts(run, points, ExactAmountsOfTheRun(run, points));
+    return true;
+  }
   // The end of the irradiation and of the decay.
   static std::vector<int> EndPoints(const RadiationResidueRun& run) {
     return {run.nimplant, run.nimplant + run.nfinal};
@@ -246,24 +260,69 @@ TEST_P(ChainsThroughAHeldMember, NuclidesImplantedAloneEndAndMeetTheExactSolutio
   // 237Am and the five that decay into it.
   const std::vector<std::pair<int, int>> failedBefore = {{95, 142}, {96, 141}, {97, 140},
                                                          {98, 143}, {99, 142}, {100, 145}};
-  if (rate == 1e10)
+  if (rate == 1e10) {
     for (const auto& [Z, N] : failedBefore)
       EXPECT_NE(std::find(nuclides.begin(), nuclides.end(), NuclideCode(Z, N)), nuclides.end()) << Z + N;
+  }
+  // The size of the class on the installed chart, as README.md states it.
+  EXPECT_EQ(nuclides.size(), rate == 1e10 ? 37u : 36u);
   for (int i = 0; i < gRadiationAll->Count(); i += 829) nuclides.push_back(gRadiationAll->CodeAt(i));
   for (const int code : nuclides) {
-    const int Z = NuclideCodeZ(code), N = NuclideCodeN(code);
-    SCOPED_TRACE(::testing::Message() << "Z " << Z << " N " << N);
+    SCOPED_TRACE(::testing::Message() << "Z " << NuclideCodeZ(code) << " N " << NuclideCodeN(code));
     RadiationResidueRun run;
-    const int result = run.Calculate(RadiationImplant{0, Z, N, {}});
-    if (result == kRadiationUnbound) continue;
-    ASSERT_EQ(result, 1);
-    std::vector<int> points(run.nimplant + run.nfinal);
-    std::iota(points.begin(), points.end(), 1);
-    ExpectExactAmounts(run, points, ExactAmountsOfTheRun(run, points));
+    ImplantedAloneMeetsTheExactSolution(code, run);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, ChainsThroughAHeldMember, ::testing::Values(1e8, 1e10));
+
+// Whether the decays of every member of the run end in the run: then its atoms are those implanted.
+bool NoAtomLeaves(const Radiation& run) {
+  for (int i = 0; i < run.Count(); ++i) {
+    const double lambda = run.Nuclide(i).lambda;
+    if (!(lambda > run.LambdaMin()) || lambda > run.LambdaMax()) continue;
+    for (const DecayShare& d : DecayDestinations(run, i))
+      if (d.target == kRadiationDeparted) return false;
+  }
+  return true;
+}
+
+// 1 s of implantation at 1e10 /s on 4 points, then 30 y of decay on the
+// coarsest decay grids, 2 and 3 points in turn from one nuclide to the next
+// (the first step after the irradiation is a thousandth of an interval of
+// hours to years, over which every member shorter-lived than minutes is
+// held in equilibrium with its feeders, an implant with none passing all its
+// atoms on), with the default integrator: every nuclide of the held-member
+// class above, 214Po, 215Po and every 553rd nuclide of the chart ends, every
+// member within 1e-3 of the exact solution at every point; where no decay
+// leads out of the run, the atoms present are those implanted.
+TEST_F(InstalledRadiationRuns, AShortImplantationFollowedOnCoarseDecayGridsKeepsEveryAtom) {
+  constexpr double kRate = 1e10, kYear = 31556926;
+  gRadiationIrradiation.rate = kRate;
+  gRadiationIrradiation.time = 1;
+  gRadiationIrradiation.decayTime = 30 * kYear;
+  gOptions->RadiationNimplant = 4;
+  gRadiationAll->UpdateHalfLifeBounds();
+  std::vector<int> nuclides =
+      ChainsThroughAHeldMemberBelowTheThreshold(*gRadiationAll, kRate, gOptions->RadiationYThreshold);
+  // 214Po and 215Po on both grids.
+  nuclides.insert(nuclides.end(),
+                  {NuclideCode(84, 130), NuclideCode(84, 131), NuclideCode(84, 131), NuclideCode(84, 130)});
+  for (int i = 0; i < gRadiationAll->Count(); i += 553) nuclides.push_back(gRadiationAll->CodeAt(i));
+  for (std::size_t k = 0; k < nuclides.size(); ++k) {
+    const int code = nuclides[k];
+    gOptions->RadiationNfinal = 2 + k % 2;
+    SCOPED_TRACE(::testing::Message() << "Z " << NuclideCodeZ(code) << " N " << NuclideCodeN(code) << ", Nfinal "
+                                      << gOptions->RadiationNfinal);
+    RadiationResidueRun run;
+    if (!ImplantedAloneMeetsTheExactSolution(code, run) || !NoAtomLeaves(*gRadiationRun)) continue;
+    for (int p = 1; p <= run.nimplant + run.nfinal; ++p) {
+      double atoms = 0;
+      for (const distribution2& curve : run.curves) atoms += curve.GetValue(p);
+      EXPECT_NEAR(atoms, kRate * std::min(run.activity->GetXAt(p), 1.0), 1e-9 * kRate) << "point " << p;
+    }
+  }
+}
 
 }  // namespace
 }  // namespace zefa

@@ -84,6 +84,14 @@ TEST_F(OptionsDocumentRangesTest, AValueOutsideTheDocumentRangeIsTheDefaultNamed
       {"Mechanism", "MassDataBase", "3", [] { return double(gMassModel->GetMassDatabase()); }, 0,
        "line 2: \"3\" is no value of \"MassDataBase\" in [Mechanism] (a whole number from 0 to 2): 0 was taken."},
       {"Mechanism", "MassMethod", "1", [] { return double(gMassModel->GetMassMethod()); }, 1, ""},
+      // The radiation run's grids (their sum sizes its curves), within the range of the dialog's fields.
+      {"RadiationRes", "Nfinal", "100001", [] { return double(gOptions->RadiationNfinal); }, 100,
+       "line 2: \"100001\" is no value of \"Nfinal\" in [RadiationRes] (a whole number from 0 to 100000): 100 "
+       "was taken."},
+      {"RadiationRes", "Nimplant", "2147483647", [] { return double(gOptions->RadiationNimplant); }, 100,
+       "line 2: \"2147483647\" is no value of \"Nimplant\" in [RadiationRes] (a whole number from 0 to 100000): "
+       "100 was taken."},
+      {"RadiationRes", "Nfinal", "1", [] { return double(gOptions->RadiationNfinal); }, 1, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + c.value);

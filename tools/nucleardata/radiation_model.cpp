@@ -135,8 +135,10 @@ void Radiation::LinkDaughters() {
     }
     if (nuclide.mode1 == kRadDecayUnbound) nuclide.daughters[0].target = UnboundProduct(Z, N, *this);
   }
+  linkedOut.assign(count, 0.0);
   for (int i = 0; i < count; ++i) {
     for (const RadLink& link : nuclides[i].daughters) {
+      if (link.target < 0 && link.ratio > 0) linkedOut[i] += link.ratio;
       if (link.target == kRadLinkOutside) {
         ++escapedCount;
       } else if (link.target == kRadLinkFission) {
@@ -244,22 +246,26 @@ double DecayFeed(const Radiation& model, int i, const double* y) {
 }
 
 // Passes the feed of vanishing nuclide j on to its daughters (dydt of the
-// others when given); a vanishing daughter passes it on at once. Returns the
+// others when given); a vanishing daughter passes it on at once. What goes to
+// no nuclide of the model is added to *departed when given. Returns the
 // decays per second of the vanishing nuclides passed through. depth bounds
 // the chain (beta+/beta- pairs may loop).
-double PassOnFeed(const Radiation& model, int j, double* dydt, std::vector<double>& feed, int depth) {
+double PassOnFeed(const Radiation& model, int j, double* dydt, std::vector<double>& feed, int depth,
+                  double* departed) {
   const double amount = feed[j];
   if (amount == 0) return 0;
   double decays = amount;
   feed[j] = 0;
   for (const RadLink& link : model.Nuclide(j).daughters) {
-    if (link.ratio <= 0 || link.target < 0) continue;
+    if (link.ratio <= 0) continue;
     const double x = link.ratio * amount;
-    if (!Vanishing(model, link.target)) {
+    if (link.target < 0) {
+      if (departed) *departed += x;
+    } else if (!Vanishing(model, link.target)) {
       if (dydt) dydt[link.target] += x;
     } else {
       feed[link.target] += x;
-      if (depth < model.Count()) decays += PassOnFeed(model, link.target, dydt, feed, depth + 1);
+      if (depth < model.Count()) decays += PassOnFeed(model, link.target, dydt, feed, depth + 1, departed);
     }
   }
   return decays;
@@ -305,63 +311,85 @@ double Radiation::Activity(bool implanting) const {
   // or not by Conservation).
   std::vector<double>& feed = VanishingFeed(*this, amounts.data(), implanting);
   for (int j = 0; j < count; ++j) {
-    activity += PassOnFeed(*this, j, nullptr, feed, 0);
+    activity += PassOnFeed(*this, j, nullptr, feed, 0, nullptr);
     if (implanting && !gOptions->RadiationConservation && Vanishing(*this, j) && nuclides[j].rate > 0)
       activity += nuclides[j].rate;
   }
   return activity;
 }
 
+namespace {
+
 // A vanishing nuclide passes on at once what its parents' decays feed into
 // it, and with Conservation its implantation rate; its own amount (which the
-// marker drives below 0) feeds nothing.
-void RadiationDerivatives(double t, const double* y, double* dydt) {
+// marker drives below 0) feeds nothing. Tallied, what leaves the model is
+// added to *departed.
+template <bool kTallied>
+void Derivatives(double t, const double* y, double* dydt, double* departed) {
   const Radiation& model = *gCurrentRadiation;
   const bool implanting = t < model.irradiationEnd;
   for (int i = 0; i < model.Count(); ++i) {
     const CRadNuclide& nuclide = model.Nuclide(i);
     if (Vanishing(model, i)) {
       dydt[i] = kVanishingRate;
+      if (kTallied && implanting && nuclide.rate > 0 && !gOptions->RadiationConservation) *departed += nuclide.rate;
       continue;
     }
     dydt[i] = nuclide.lambda > model.LambdaMin() ? -nuclide.lambda * y[i] : 0;
     if (implanting && nuclide.rate > 0) dydt[i] += nuclide.rate;
     dydt[i] += DecayFeed(model, i, y);
+    if (kTallied && model.ShareLinkedOut(i) > 0 && nuclide.lambda > model.LambdaMin())
+      *departed += nuclide.lambda * model.ShareLinkedOut(i) * y[i];
   }
   std::vector<double>& feed = VanishingFeed(model, y, implanting);
-  for (int j = 0; j < model.Count(); ++j) PassOnFeed(model, j, dydt, feed, 0);
+  for (int j = 0; j < model.Count(); ++j) PassOnFeed(model, j, dydt, feed, 0, departed);
 }
 
-namespace {
-
-// Adds the entries by which the decays of parent (weight per atom) reach the
-// non-vanishing nuclides through nuclide j: at once, or passed on by a
-// vanishing j as PassOnFeed does. onPath stops a ring of vanishing nuclides.
-void AddFeedEntries(const Radiation& model, int parent, int j, double weight, std::vector<char>& onPath,
-                    std::vector<SparseEntry>& entries) {
-  if (!Vanishing(model, j)) {
-    entries.push_back({j, parent, weight});
+// Adds where the share of decays that reaches nuclide j ends: at j, or
+// passed on by a vanishing j as PassOnFeed does. path holds the vanishing
+// nuclides on the way.
+void AddDestinations(const Radiation& model, int j, double share, std::vector<int>& path,
+                     std::vector<DecayShare>& destinations) {
+  if (j >= 0 && !Vanishing(model, j)) {
+    destinations.push_back({j, share});
     return;
   }
-  if (onPath[j]) return;
-  onPath[j] = 1;
+  if (j < 0 || std::find(path.begin(), path.end(), j) != path.end()) {
+    destinations.push_back({kRadiationDeparted, share});
+    return;
+  }
+  path.push_back(j);
   for (const RadLink& link : model.Nuclide(j).daughters)
-    if (link.ratio > 0 && link.target >= 0) AddFeedEntries(model, parent, link.target, weight * link.ratio, onPath, entries);
-  onPath[j] = 0;
+    if (link.ratio > 0) AddDestinations(model, link.target, share * link.ratio, path, destinations);
+  path.pop_back();
 }
 
 }  // namespace
 
+void RadiationDerivatives(double t, const double* y, double* dydt) { Derivatives<false>(t, y, dydt, nullptr); }
+
+void RadiationDerivativesWithDeparture(double t, const double* y, double* dydt) {
+  double& departed = dydt[gCurrentRadiation->Count()];
+  departed = 0;
+  Derivatives<true>(t, y, dydt, &departed);
+}
+
+std::vector<DecayShare> DecayDestinations(const Radiation& model, int index) {
+  std::vector<DecayShare> destinations;
+  std::vector<int> path;
+  for (const RadLink& link : model.Nuclide(index).daughters)
+    if (link.ratio > 0) AddDestinations(model, link.target, link.ratio, path, destinations);
+  return destinations;
+}
+
 std::vector<SparseEntry> RadiationJacobianEntries(const Radiation& model) {
   std::vector<SparseEntry> entries;
-  std::vector<char> onPath(model.Count(), 0);
   for (int p = 0; p < model.Count(); ++p) {
     const CRadNuclide& nuclide = model.Nuclide(p);
     if (Vanishing(model, p) || !(nuclide.lambda > model.LambdaMin())) continue;
     entries.push_back({p, p, -nuclide.lambda});
-    for (const RadLink& link : nuclide.daughters)
-      if (link.ratio > 0 && link.target >= 0)
-        AddFeedEntries(model, p, link.target, nuclide.lambda * link.ratio, onPath, entries);
+    for (const DecayShare& d : DecayDestinations(model, p))
+      entries.push_back({d.target == kRadiationDeparted ? model.Count() : d.target, p, nuclide.lambda * d.share});
   }
   return entries;
 }

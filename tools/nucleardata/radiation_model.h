@@ -97,6 +97,9 @@ class Radiation {
   double LambdaMax() const { return lambdaMax; }
   void SetLambdaMax(double value) { lambdaMax = value; }
   int MaxParents() const { return maxParents; }
+  // The share of the nuclide's decays linked to no nuclide of the model
+  // (fission, outside the chart, a daughter not in the model).
+  double ShareLinkedOut(int index) const { return linkedOut[index]; }
   int FissionCount() const { return fissionCount; }
   int EscapedCount() const { return escapedCount; }
 
@@ -138,6 +141,7 @@ class Radiation {
   std::vector<int> codes;
   std::vector<int> indexMap;
   std::vector<CRadNuclide> nuclides;
+  std::vector<double> linkedOut;
   int count = 0;
   int maxParents = 0;
   int fissionCount = 0;
@@ -155,9 +159,26 @@ void SetCurrentRadiation(Radiation* model);
 Radiation* CurrentRadiation();
 // The right-hand side of the rate equations of the current model.
 void RadiationDerivatives(double t, const double* y, double* dydt);
-// The entries of its Jacobian (constant: the rates are linear in the
-// amounts): -lambda on the diagonal, lambda times the branch from each parent
-// to each daughter, through the vanishing nuclides that pass their feed on.
+// The same on Count() + 1 variables, the last the atoms that have left the
+// model: it grows by what the decays give to no nuclide of the model (links
+// to none of it, fission, outside the chart, also through vanishing nuclides)
+// and, while implanting without Conservation, by the implantation rates of
+// the vanishing nuclides.
+void RadiationDerivativesWithDeparture(double t, const double* y, double* dydt);
+
+// Where the decays of a nuclide end: the first nuclides on the way that do
+// not vanish, each with its share of the decays, or kRadiationDeparted for
+// the share that leaves the model (a ring of vanishing nuclides leading back
+// onto one of them included).
+inline constexpr int kRadiationDeparted = -1;
+struct DecayShare {
+  int target;
+  double share;
+};
+std::vector<DecayShare> DecayDestinations(const Radiation& model, int index);
+// The entries of the Jacobian of RadiationDerivativesWithDeparture (constant:
+// the rates are linear in the amounts): -lambda on the diagonal and lambda
+// times each share of DecayDestinations, those that leave in row Count().
 std::vector<SparseEntry> RadiationJacobianEntries(const Radiation& model);
 
 }  // namespace zefa

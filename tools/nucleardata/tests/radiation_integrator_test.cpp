@@ -57,5 +57,41 @@ TEST_F(RadiationIntegratorTest, AnAmountFarBelowTheAbsoluteToleranceChangesNoSte
   }
 }
 
+// 1e10 atoms of a 100 s fissioning nuclide and of a 100 s beta- emitter
+// with a stable daughter, no implantation, each method with the run's checks.
+// The points are reached only if the atoms that left are tallied right: the
+// fissioned ones, and the daughter's atoms removed between two calls (as the
+// threshold removes small amounts) where the method goes on from the
+// amounts the caller left, not where it goes on from its own (the Adams
+// method after its start, which gives them back). A model whose daughter
+// lost the link from its parent loses the parent's decays: the call stops
+// with flag 10 and puts the time and the amounts back.
+TEST_F(RadiationIntegratorTest, AtomsThatLeaveAreTalliedAndALossStopsThePoint) {
+  AddNuclide(50, 80, 3, 100);
+  AddNuclide(51, 79, 1);
+  AddNuclide(95, 150, 11, 100);
+  const double kHalf = 1e10 * (1 - std::exp2(-1.0)), kThreeQuarters = 1e10 * (1 - std::exp2(-2.0));
+  for (int model = 0; model < kRadiationModelCount; ++model) {
+    SCOPED_TRACE(model);
+    Radiation& radiation = Model();
+    const int parent = radiation.IndexOf(50, 80), daughter = radiation.IndexOf(51, 79);
+    radiation.amounts[parent] = radiation.amounts[radiation.IndexOf(95, 150)] = 1e10;
+    RadiationIntegrator integrator(model, radiation, 1e-3, 1e-11, 0);
+    double t = 0;
+    ASSERT_TRUE(RadiationIntegrator::Reached(integrator.Advance(t, 100)));
+    const double removed = radiation.amounts[daughter];
+    EXPECT_NEAR(removed, kHalf, 1e-3 * kHalf);
+    radiation.amounts[daughter] = 0;
+    ASSERT_TRUE(RadiationIntegrator::Reached(integrator.Advance(t, 200)));
+    EXPECT_NEAR(radiation.amounts[daughter], kThreeQuarters - (model == 0 ? 0 : removed), 1e-3 * kThreeQuarters);
+
+    radiation.Nuclide(daughter).parents.clear();
+    const std::vector<double> amounts = radiation.amounts;
+    EXPECT_EQ(integrator.Advance(t, 300), 10);
+    EXPECT_EQ(t, 200);
+    EXPECT_EQ(radiation.amounts, amounts);
+  }
+}
+
 }  // namespace
 }  // namespace zefa

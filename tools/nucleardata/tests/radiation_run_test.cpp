@@ -452,6 +452,62 @@ std::string ModelName(const ::testing::TestParamInfo<int>& info) { return "Model
 
 INSTANTIATE_TEST_SUITE_P(Integrators, LongLivedChainTest, ::testing::Values(0, 1, 2, 3, 4), ModelName);
 
+// Short-lived implants in chains that end in a stable lead isotope with no
+// link out of the run: at every point the atoms present are those implanted
+// so far, whatever the integrator and however coarse the decay grid (the
+// first step after the irradiation is a thousandth of a long decay interval,
+// over which 215Po and 214Po decay thousands of times over).
+TEST_F(RadiationRunTest, ShortLivedImplantsKeepEveryAtomOnCoarseDecayGrids) {
+  constexpr double kYear = 31556926, kDay = 86400;
+  const std::vector<ChainNuclide> chains = {
+      {84, 131, 5, 1.781e-3, {}},  // 215Po -> 211Pb
+      {82, 129, 3, 36.1628 * 60, {}},
+      {83, 128, 7, 2.14 * 60, {}},  // 211Bi: alpha to 207Tl, beta- to 211Po
+      {81, 126, 3, 4.77 * 60, {}},
+      {84, 127, 5, 0.516, {}},
+      {82, 125, 1, 0, {}},
+      {84, 130, 5, 163.47e-6, {}},  // 214Po -> 210Pb
+      {82, 128, 3, 22.20 * kYear, {}},
+      {83, 127, 3, 5.012 * kDay, {}},
+      {84, 126, 5, 138.376 * kDay, {}},
+      {82, 124, 1, 0, {}},
+  };
+  for (const ChainNuclide& c : chains) AddNuclide(c.Z, c.N, c.state, c.halfLife);
+  SetBranching(83, 128, 0.99724);
+  const struct {
+    int Z, N;
+    double irradiation, decay;
+    int nfinal;
+  } cases[] = {
+      {84, 131, 0.01, kDay, 1},  {84, 130, 1e-4, 1e11, 2}, {84, 130, 1e-4, 1e6, 1},
+      {84, 130, 1, kYear, 2},    {84, 130, 1, kYear, 100},
+  };
+  for (const auto& c : cases) {
+    for (int model = 0; model < kRadiationModelCount; ++model) {
+      SCOPED_TRACE(::testing::Message() << "A " << c.Z + c.N << ", IT " << c.irradiation << " s, DT " << c.decay
+                                        << " s, Nfinal " << c.nfinal << ", integrator " << model);
+      gRadiationIrradiation.rate = 1e10;
+      gRadiationIrradiation.time = c.irradiation;
+      gRadiationIrradiation.decayTime = c.decay;
+      const ScopedValue<int> nfinal(gOptions->RadiationNfinal, c.nfinal);
+      const ScopedValue<int> chosen(gOptions->RadiationModel, model);
+      // A lower step limit lets the explicit methods hand over to the stiff one sooner.
+      const ScopedValue<int32_t> limit(gIntegrationWorkLimit, model < 3 ? 2000 : gIntegrationWorkLimit);
+      RadiationResidueRun run;
+      ASSERT_EQ(run.Calculate(Nucleus(c.Z, c.N)), 1);
+      const double implanted = 1e10 * c.irradiation;
+      for (int point = 1; point <= run.nimplant + run.nfinal; ++point) {
+        double present = 0;
+        for (const distribution2& curve : run.curves) present += curve.GetValue(point);
+        const double expected = 1e10 * std::min(run.activity->GetXAt(point), c.irradiation);
+        if (std::fabs(present - expected) <= 1e-9 * implanted) continue;
+        ADD_FAILURE() << "point " << point << ": " << present << " atoms, " << expected << " implanted";
+        break;
+      }
+    }
+  }
+}
+
 // A mix of a few hundred nuclides implanted from the chart (every nuclide at
 // its own rate), 1 d of implantation and 30 d of decay, against the matrix
 // exponential of the same system computed here: the default (Rosenbrock)
