@@ -19,6 +19,7 @@
 #include "app/status_bar.h"
 #include "app/toolbar_table.h"
 #include "foundation/background_work.h"
+#include "platform/system/command_messages.h"
 #include "platform/ui/resource_images.h"
 #include "views/screen_size.h"
 
@@ -81,6 +82,7 @@ void TFrame::BuildToolbar() {
 void TFrame::EvCommand(int id) {
   // What the command changes, no worker reads meanwhile.
   const BackgroundWorkHold hold;
+  const CommandMessages messages;
   TApp* app = TheApp();
   if (app && app->ProcessCommand(id)) return;
   if (const int message = PerBlockMenuMessage(id)) {

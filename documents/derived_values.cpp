@@ -12,6 +12,7 @@
 #include "documents/block_key_table.h"
 #include "documents/section_parser.h"
 #include "foundation/number_text.h"
+#include "foundation/line_fault.h"
 #include "foundation/text_format.h"
 #include "foundation/quantity_ranges.h"
 
@@ -86,7 +87,8 @@ std::optional<DerivedValueFault> FindSectionArcFault(BLOCK& block, const std::st
   const DerivedSource& source = ArcSource(block.GetKind());
   const std::string settings = prefix + std::string(source.section);
   return DerivedValueFault{settings, std::string(source.sources.front()),
-                           DerivedFrom(source, settings) + "the arc of the bend (" + kBlockLengthRange.Describe() + ")"};
+                           DerivedFrom(source, settings) + "the arc of the bend (" + kBlockLengthRange.Describe() + ")",
+                           std::nullopt};
 }
 
 // The text without its leading and trailing blanks.
@@ -168,16 +170,18 @@ std::optional<DerivedValueFault> FindDerivedValueFault(BLOCK& block, const std::
   const std::size_t own = BlockSectionPrefix(&block, &block).size();
   for (ConfigSection& section : table) section.name = prefix + section.name.substr(own);
   for (const ConfigSection& section : table) {
-    const std::optional<std::string> fault = WrittenNumberOutOfRange(KeyTable{section});
-    if (!fault) continue;
+    const std::optional<WrittenNumberFault> written = FindWrittenNumberFault(KeyTable{section});
+    if (!written) continue;
+    const std::string fault = "the " + KeyFieldName(written->section, written->key, written->fault.what, written->fault.range);
     for (const DerivedSource& source : DerivedSources()) {
       if (source.kind != block.GetKind()) continue;
       if (!source.derivedSection.empty() && section.name != prefix + std::string(source.derivedSection)) continue;
-      if (!source.derived.empty() && fault->find("\"" + std::string(source.derived) + "\"") == std::string::npos) continue;
+      if (!source.derived.empty() && fault.find("\"" + std::string(source.derived) + "\"") == std::string::npos) continue;
       const std::string settings = prefix + std::string(source.section);
-      return DerivedValueFault{settings, std::string(source.sources.front()), DerivedFrom(source, settings) + *fault};
+      return DerivedValueFault{settings, std::string(source.sources.front()), DerivedFrom(source, settings) + fault,
+                               written};
     }
-    return DerivedValueFault{section.name, {}, "the settings of the block give " + *fault};
+    return DerivedValueFault{section.name, {}, "the settings of the block give " + fault, written};
   }
   return std::nullopt;
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "documents/document_key.h"
 #include "documents/document_text.h"
 
 namespace zefa {
@@ -26,6 +27,8 @@ struct DerivedValueFault {
   // "the values of "Voltage" and "Gap" in [K1_KickerSettings] give the value of "ElecField" in
   // [K1_KickerSettings] (from -1e+20 to 1e+20)"
   std::string text;
+  // The value past its key's range, when a key holds it (the arc of a bend has none).
+  std::optional<WrittenNumberFault> value;
 };
 
 // The first value of the block that the key holding it would refuse, named with the keys it

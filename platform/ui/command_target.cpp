@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "foundation/background_work.h"
+#include "platform/system/command_messages.h"
 #include "platform/ui/calculation_input_filter.h"
 
 namespace zefa::ui {
@@ -41,6 +42,7 @@ bool CommandTarget::Command(int id) {
 bool Send(CommandTarget* target, int id) {
   // What the command changes, no worker reads meanwhile.
   const BackgroundWorkHold hold;
+  const CommandMessages messages;
   return target != nullptr && target->Command(id);
 }
 
