@@ -246,9 +246,10 @@ TEST_P(ChainsThroughAHeldMember, NuclidesImplantedAloneEndAndMeetTheExactSolutio
   // 237Am and the five that decay into it.
   const std::vector<std::pair<int, int>> failedBefore = {{95, 142}, {96, 141}, {97, 140},
                                                          {98, 143}, {99, 142}, {100, 145}};
-  if (rate == 1e10)
+  if (rate == 1e10) {
     for (const auto& [Z, N] : failedBefore)
       EXPECT_NE(std::find(nuclides.begin(), nuclides.end(), NuclideCode(Z, N)), nuclides.end()) << Z + N;
+  }
   for (int i = 0; i < gRadiationAll->Count(); i += 829) nuclides.push_back(gRadiationAll->CodeAt(i));
   for (const int code : nuclides) {
     const int Z = NuclideCodeZ(code), N = NuclideCodeN(code);
