@@ -43,8 +43,8 @@ struct ProgramSettingRow {
 // model, the cluster settings, the half-life limits and the Isotopes window's
 // choices feed only the decay calculators and the Isotopes window (whose
 // changes to the nuclide states are stamped as such); the chart's "Show"
-// settings are display settings the rate driver also reads, which remove the
-// results of the nuclei they hide (RemoveResultsTheChartRefuses).
+// settings are display settings the rate driver also reads: it calculates no
+// nucleus they hide, and the results of those nuclei stay.
 std::vector<ProgramSettingRow> SettingRows() {
   constexpr ProgramSettingUse R = ProgramSettingUse::kRate;
   constexpr ProgramSettingUse D = ProgramSettingUse::kDisplay;
