@@ -51,7 +51,7 @@ struct OpenTuning {
 };
 
 OpenTuning& Open() {
-  static OpenTuning open;
+  thread_local OpenTuning open;
   return open;
 }
 

@@ -9,9 +9,9 @@ namespace zefa {
 
 namespace {
 
-// The captions each running command has shown, the innermost last.
+// The captions each running command of the thread has shown, the innermost last.
 std::vector<std::set<std::string>>& Shown() {
-  static std::vector<std::set<std::string>> shown;
+  thread_local std::vector<std::set<std::string>> shown;
   return shown;
 }
 
