@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/calculation_commands.h"
 #include "beamline/beam_line.h"
 #include "beamline/line_calculations.h"
 #include "beamline/line_setting_keep.h"
@@ -33,6 +34,7 @@
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
 #include "platform/system/atomic_file_writer.h"
+#include "platform/system/command_messages.h"
 #include "platform/system/file_text.h"
 #include "platform/system/progress_gauge.h"
 #include "platform/system/user_channel.h"
@@ -161,6 +163,19 @@ BlockProducts ProductsOf(const Ccalc& entry, const BLOCK* last) {
   return p;
 }
 
+// Why the tuning for a nucleus failed, from its failure code.
+std::string FailedTuningText(int code) {
+  switch (code) {
+    case -1: return "tuning failed: no valid beam or setting nucleus";
+    case kSettingFragmentLost: return "tuning failed: the nucleus does not reach the first field element";
+    case kTuningOutOfRange: return "tuning refused: a field out of its range";
+    case kFissionZeroCrossSection: return "tuning failed: the fission cross section is 0";
+    default:
+      return code <= kFissionTuningError ? "tuning failed: fission cannot produce the nucleus"
+                                         : Format("tuning failed: code %d", code);
+  }
+}
+
 class BatchRun {
  public:
   BatchRun(BatchHost& host, std::ofstream& log) : host_(host), log_(log) {}
@@ -168,6 +183,10 @@ class BatchRun {
   void Run(const std::vector<BLF_line>& beams) {
     for (const BLF_line& beam : beams)
       if (!RunBeam(beam) || gAbortCalculation) break;
+    if (failedTunings_ > 0)
+      MessageOncePerCommand(Format("The tuning failed for %d nuclei: their lines say why and give no rate.",
+                                   failedTunings_),
+                            "Tuning", mb::kIconWarning);
   }
 
  private:
@@ -255,15 +274,15 @@ class BatchRun {
         if (auto* optic = dynamic_cast<BLOCK_Optic*>(b)) optic->SaveSettingChargeState();
       host_.ResetCalculation();
     }
-    bool mayRate = true;
-    if (s.tune && !gAbortCalculation) mayRate = (host_.TuneDipoles() & 0xFF) != 0;
-    if (s.brhoLimitOn && brho1 && brho1->MainField() > gBatchBrhoLimit) {
-      brho1->SetField(gBatchBrhoLimit);
-      TuneAllFromUpstream(brho1);
+    const int tuned = Tune(brho1);
+    if (tuned < 0) {
+      ++failedTunings_;
+      WriteFailedTuning(results, tuned);
+      return !Stopped();
     }
     const double brho1Value = brho1 ? brho1->MainField() : 0;
     int index = -1;
-    if (s.rate && mayRate) {
+    if (s.rate) {
       ClearResults();
       host_.CalculateNucleusRate();
       if (Stopped()) return false;
@@ -274,9 +293,31 @@ class BatchRun {
     return true;
   }
 
+  // Tunes the line for the nucleus (when asked), then the first field element down to the Brho
+  // limit and the elements after it, as one tuning: 1, or the tuning's failure code.
+  int Tune(BLOCK_Optic* brho1) {
+    const BatchSettings& s = gBatchSettings;
+    const TuningStep step;
+    if (s.tune && !gAbortCalculation)
+      if (const int code = host_.TuneDipoles(); code < 0) return code;
+    if (s.brhoLimitOn && brho1 && brho1->MainField() > gBatchBrhoLimit) {
+      brho1->SetField(gBatchBrhoLimit);
+      TuneAllFromUpstream(brho1);
+    }
+    return TuningStep::Refused() ? kTuningOutOfRange : 1;
+  }
+
+  void WriteFailedTuning(std::ostream& results, int code) {
+    results << NucleusHead() << "kv=-1, " << FailedTuningText(code) << "\n";
+  }
+
+  std::string NucleusHead() const {
+    return Format("%.3e,%d,%d,%s,", targetThickness_, gSettingNucleus->GetA(), gSettingNucleus->GetZ(),
+                  gSettingNucleus->GetText(4).c_str());
+  }
+
   void WriteNucleusLine(std::ostream& results, int index, double brho1, const BLF_line& line) {
-    const std::string head = Format("%.3e,%d,%d,%s,", targetThickness_, gSettingNucleus->GetA(),
-                                    gSettingNucleus->GetZ(), gSettingNucleus->GetText(4).c_str());
+    const std::string head = NucleusHead();
     if (index < 0) {
       results << head << "kv=-1\n";
       return;
@@ -304,6 +345,7 @@ class BatchRun {
   ModelSnapshot snapshot_;
   double beamThickness_ = 0;    // the target's thickness of the beam
   double targetThickness_ = 0;  // the one of the nucleus: the optimum when found
+  int failedTunings_ = 0;
 };
 
 // The text of a beam-list line that is skipped: a reader's answer below -1,

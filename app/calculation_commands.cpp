@@ -377,6 +377,8 @@ void CalculationCommands::CmTuneOnBeamAxis() {
 }
 
 void CalculationCommands::CmTuneAtSlitMiddle() {
+  // Kept whole or not at all: a refusal at any field element puts the line back as it was.
+  const TuningStep step;
   CmTuneOnBeamAxis();
   if (!tuneDone_) return;
   gCalc->AssignSetting(*gSettingNucleus);

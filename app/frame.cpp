@@ -19,6 +19,7 @@
 #include "app/status_bar.h"
 #include "app/toolbar_table.h"
 #include "foundation/background_work.h"
+#include "platform/system/command_messages.h"
 #include "platform/ui/calculation_input_filter.h"
 #include "platform/ui/resource_images.h"
 #include "views/screen_size.h"
@@ -83,6 +84,7 @@ void TFrame::EvCommand(int id) {
   if (ui::RefusedUnderCalculation(ui::gMainWindowTarget, id)) return;
   // What the command changes, no worker reads meanwhile.
   const BackgroundWorkHold hold;
+  const CommandMessages messages;
   TApp* app = TheApp();
   if (app && app->ProcessCommand(id)) return;
   if (const int message = PerBlockMenuMessage(id)) {

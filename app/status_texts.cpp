@@ -5,6 +5,7 @@
 
 #include "beamline/matrix.h"
 #include "beamline/optics_recalculation.h"
+#include "engine/nucleus_rate.h"
 #include "engine/result_registry.h"
 #include "foundation/mechanisms.h"
 #include "settings/point_count.h"
@@ -18,9 +19,12 @@ std::string CalcCountText(int lastResultIndex) {
   return text;
 }
 
-std::string RateSumText(double rateSum) {
-  char text[48];
-  std::snprintf(text, sizeof text, "Sum=%.3g", rateSum);
+std::string RateSumText(double rateSum, int hidden) {
+  char text[64];
+  if (hidden > 0)
+    std::snprintf(text, sizeof text, "Sum=%.3g with %d hidden", rateSum, hidden);
+  else
+    std::snprintf(text, sizeof text, "Sum=%.3g", rateSum);
   return text;
 }
 
@@ -45,7 +49,7 @@ std::string DistributionInfoText(const MATRIX& totalMatrix, int pointCount, unsi
 
 std::string CurrentCalcCountText() { return CalcCountText(gLastResultIndex); }
 
-std::string CurrentRateSumText() { return RateSumText(gResultRateSum); }
+std::string CurrentRateSumText() { return RateSumText(gResultRateSum, ResultsTheChartHides()); }
 
 std::string CurrentChargeStateText() {
   return gOptions ? ChargeStateText(gOptions->ChargeStateMode, gOptions->ChargeStateElectrons) : "";

@@ -10,8 +10,9 @@ class MATRIX;
 
 // "Ncalc=%-4d": the number of registry entries (last used index + 1).
 std::string CalcCountText(int lastResultIndex);
-// "Sum=%.3g": the summed rate of the registry.
-std::string RateSumText(double rateSum);
+// "Sum=%.3g": the summed rate of the registry; "Sum=%.3g with %d hidden" when
+// it counts entries whose nuclei the chart does not show.
+std::string RateSumText(double rateSum, int hidden = 0);
 // "Z-Q=" and the electron numbers of the stages joined by ','; "No charge
 // states" while the charge-state mode is off.
 std::string ChargeStateText(int chargeStateMode, const std::vector<int>& stageElectrons);

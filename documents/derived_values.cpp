@@ -12,6 +12,7 @@
 #include "documents/block_key_table.h"
 #include "documents/section_parser.h"
 #include "foundation/number_text.h"
+#include "foundation/line_fault.h"
 #include "foundation/text_format.h"
 #include "foundation/quantity_ranges.h"
 
@@ -71,9 +72,10 @@ std::vector<std::string> SourceKeys(const DerivedSource& source) {
 }
 
 // The fault of a value the source's keys in the section `settings` give.
-DerivedValueFault SourceFault(const DerivedSource& source, const std::string& settings, const std::string& what) {
+DerivedValueFault SourceFault(const DerivedSource& source, const std::string& settings, const std::string& what,
+                              std::optional<WrittenNumberFault> value = std::nullopt) {
   std::vector<std::string> keys = SourceKeys(source);
-  return DerivedValueFault{settings, keys.front(), DerivedValueText(keys, settings, what), keys, what};
+  return DerivedValueFault{settings, keys.front(), DerivedValueText(keys, settings, what), keys, what, std::move(value)};
 }
 
 // The source of the length of a bend set as an element, which is its arc (every kind with an arc has one).
@@ -185,15 +187,16 @@ std::optional<DerivedValueFault> FindDerivedValueFault(BLOCK& block, const std::
   const std::size_t own = BlockSectionPrefix(&block, &block).size();
   for (ConfigSection& section : table) section.name = prefix + section.name.substr(own);
   for (const ConfigSection& section : table) {
-    const std::optional<std::string> fault = WrittenNumberOutOfRange(KeyTable{section});
-    if (!fault) continue;
+    const std::optional<WrittenNumberFault> written = FindWrittenNumberFault(KeyTable{section});
+    if (!written) continue;
+    const std::string fault = "the " + KeyFieldName(written->section, written->key, written->fault.what, written->fault.range);
     for (const DerivedSource& source : DerivedSources()) {
       if (source.kind != block.GetKind()) continue;
       if (!source.derivedSection.empty() && section.name != prefix + std::string(source.derivedSection)) continue;
-      if (!source.derived.empty() && fault->find("\"" + std::string(source.derived) + "\"") == std::string::npos) continue;
-      return SourceFault(source, prefix + std::string(source.section), *fault);
+      if (!source.derived.empty() && fault.find("\"" + std::string(source.derived) + "\"") == std::string::npos) continue;
+      return SourceFault(source, prefix + std::string(source.section), fault, written);
     }
-    return DerivedValueFault{section.name, {}, DerivedValueText({}, section.name, *fault), {}, *fault};
+    return DerivedValueFault{section.name, {}, DerivedValueText({}, section.name, fault), {}, fault, written};
   }
   return std::nullopt;
 }

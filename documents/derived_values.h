@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "documents/document_key.h"
 #include "documents/document_text.h"
 
 namespace zefa {
@@ -28,6 +29,8 @@ struct DerivedValueFault {
   std::string text;
   std::vector<std::string> keys;  // all of them; none when the block's settings as a whole give it
   std::string what;               // "the value of "ElecField" in [K1_KickerSettings] (from -1e+20 to 1e+20)"
+  // The value past its key's range, when a key holds it (the arc of a bend has none).
+  std::optional<WrittenNumberFault> value;
 };
 
 // The text of a fault: what the keys of the section give; with no keys, what the block's settings give.

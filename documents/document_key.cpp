@@ -66,10 +66,22 @@ std::optional<WrittenNumberFault> FindWrittenNumberFault(const KeyTable& table) 
       const std::optional<std::string> value = key.write ? key.write(units) : std::nullopt;
       if (!value) continue;
       if (const std::optional<KeyNumberFault> fault = ReadKeyValue(key, *value).fault)
-        return WrittenNumberFault{section.name, key.name, *value, *fault};
+        return WrittenNumberFault{section.name, key.name, *value, *fault, units};
     }
   }
   return std::nullopt;
+}
+
+std::string WrittenNumberText(const WrittenNumberFault& fault) {
+  const std::string_view value = fault.value;
+  const std::size_t from = value.find_first_not_of(" \t");
+  const std::size_t at = from == std::string_view::npos ? value.size() : from + fault.fault.at.value_or(0);
+  const std::string number(value.substr(std::min(at, value.size())));
+  std::string text = "\"" + fault.key + "\" ";
+  if (!fault.fault.what.empty()) text += fault.fault.what + " ";
+  text += Format("%.4g", std::strtod(number.c_str(), nullptr));
+  if (!fault.units.empty()) text += " " + fault.units;
+  return text + " (" + fault.fault.range + ")";
 }
 
 std::optional<std::string> WrittenNumberOutOfRange(const KeyTable& table) {

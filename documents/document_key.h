@@ -99,8 +99,12 @@ struct WrittenNumberFault {
   std::string key;
   std::string value;  // as written
   KeyNumberFault fault;
+  std::string units;  // as written
 };
 std::optional<WrittenNumberFault> FindWrittenNumberFault(const KeyTable& table);
+// The number as a screen gives it: the key, the number in its units with four
+// significant digits and its range: ""Brho" 1.953e+06 Tm (from -1e+06 to 1e+06 Tm)".
+std::string WrittenNumberText(const WrittenNumberFault& fault);
 
 // The first key of the table whose value, as it would be written, its own
 // read refuses: "the number 2 of the value of "row1" in [D1_optics] (from

@@ -29,8 +29,8 @@ bool Listed(const KeyPattern (&list)[n], std::string_view section, std::string_v
 
 // Options that enter no rate: how results, plots and the separator's drawing
 // look, the identification plots' detectors, the tools' own settings (data
-// and target-wedge fits, optimum-target plot, gamma detection, detector and
-// radiation calculators, proton pickup, ray files, initial fissile nuclei,
+// and target-wedge fits, optimum-target plot, gamma detection, detector,
+// physical and radiation calculators, proton pickup, ray files, initial fissile nuclei,
 // fission properties), the web sites, the start-up checks, what files the
 // abrasion-ablation run writes, the user cross-section file's keeping, the
 // dialogs' protected channels, the charge-state combinations' skipping (a
@@ -53,6 +53,7 @@ constexpr KeyPattern kOptionsOutsideRates[] = {
     {"Evaporation", "Make a full version of CS file"},
     {"Evaporation", "ProtectedChannels"},
     {"Mechanism", "ChargeStateOptimimzation"},
+    {"Mechanism", "equil_thickness"},
     {"Internet", "*"},
     {"MSP144", "*"},
     {"Fission", "FisAngDistShape"},
@@ -83,6 +84,7 @@ constexpr KeyPattern kDocumentOutsideRates[] = {
     {"OpticsBeam", "Scheme Angle"},
     {"options", "Delta peak"},
     {"mechanism", "ChargeStateOptim"},
+    {"mechanism", "EquilThickness"},
     {"fission", "FisAngDistShape"},
     {"fission", "FisCS_TKE"},
     {"fission", "cpol*"},

@@ -8,9 +8,8 @@
 namespace zefa {
 
 // The first value of a block of the line that the key holding it would refuse (or that the
-// block derives past its key's range): "the value of "Brho" in [D1_DipoleSettings] (from
-// -1e+06 to 1e+06 Tm) would be "1952512.3382750119""; nullopt when a document holding the
-// line would open.
+// block derives past its key's range), as the screen names them: "Dipole 1 would get "Brho"
+// 1.953e+06 Tm (from -1e+06 to 1e+06 Tm)"; nullopt when a document holding the line would open.
 std::optional<std::string> LineValueOutsideDocumentRange();
 
 }  // namespace zefa

@@ -8,6 +8,7 @@
 #include "documents/document_results.h"
 #include "documents/result_stamp_text.h"
 #include "documents/section_parser.h"
+#include "engine/nucleus_rate.h"
 #include "engine/result_registry.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/text_format.h"
@@ -78,6 +79,14 @@ void ReadCalculations(const DocumentText& text, ReadingNotes& notes) {
   // The columns of the line read, whose count each result line holds.
   if (gCalcBlock) gCalcBlock->CheckLine();
   ParseSections(CalculationsTable(), text, false, true, {}, &notes);
+  const DocumentResults* results = gDocumentModel.results;
+  int hidden = 0;
+  for (int i = 0; results && i < results->Count(); ++i)
+    if (ChartSwitchesHide(results->At(i))) ++hidden;
+  if (hidden > 0)
+    notes.lines.push_back(Format("%d entries of the results are of nuclei the chart does not show (\"ShowUnbound\" or "
+                                 "\"ShowUnknown\" is off): they are kept and counted in the sums.",
+                                 hidden));
 }
 
 }  // namespace zefa

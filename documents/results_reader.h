@@ -28,6 +28,7 @@ std::optional<std::string> ReadCalculationLine(const KeyLineParts& parts, const 
 // The document's calculations replace the registry's. Results whose stamp is
 // not of this program's form are dropped unjudged once opened: they are read
 // up to the first line that does not read, and that line refuses nothing.
+// Results of nuclei the chart does not show are kept, and a note counts them.
 void ReadCalculations(const DocumentText& text, ReadingNotes& notes);
 
 }  // namespace zefa

@@ -70,15 +70,6 @@ bool IsAbrasionFission(int mechanism) {
 
 int StageCount(const Ccalc& fragment) { return fragment.GetChargeStateCount(); }
 
-// Whether the chart lets the nucleus be calculated.
-bool ChartAllows(const Celement& nucleus) {
-  const int state = GetNuclideState(nucleus);
-  if (state < 1) return false;
-  if (state == kStateUnbound && gOptions->ShowUnbound == 0) return false;
-  if (state == kStateUnknown && gOptions->ShowUnknown == 0) return false;
-  return true;
-}
-
 bool IsPrimaryBeam(const Ccalc& fragment) { return fragment.IsSetting(); }
 
 // The secondary-reaction coefficient of the fragment at the target thickness.
@@ -384,18 +375,24 @@ void PrepareFragment(Ccalc& calc, const Creglage& nucleus) {
   ProductionData(calc);
 }
 
-int RemoveResultsTheChartRefuses() {
-  std::vector<Celement> refused;
+bool ChartSwitchesHide(const Celement& nucleus) {
+  const int state = GetNuclideState(nucleus);
+  return (state == kStateUnbound && gOptions->ShowUnbound == 0) ||
+         (state == kStateUnknown && gOptions->ShowUnknown == 0);
+}
+
+bool ChartShows(const Celement& nucleus) { return GetNuclideState(nucleus) >= 1 && !ChartSwitchesHide(nucleus); }
+
+int ResultsTheChartHides() {
+  int hidden = 0;
   for (int i = 0; i <= gLastResultIndex; ++i)
-    if (!ChartAllows(*gResults[i])) refused.emplace_back(gResults[i]->GetZ(), gResults[i]->GetN());
-  int removed = 0;
-  for (const Celement& nucleus : refused) removed += RemoveNucleusResults(nucleus);
-  return removed;
+    if (ChartSwitchesHide(*gResults[i])) ++hidden;
+  return hidden;
 }
 
 void CalculateNucleusRate(int mode, bool continuation, bool force) {
   if (mode == 2 || !gSelectedNucleus || !gCalc) return;
-  if (!ChartAllows(*gSelectedNucleus)) return;
+  if (!ChartShows(*gSelectedNucleus)) return;
   gDocumentModified = 1;
   const int mechanism = gOptions->MainMechanism;
   const bool recalculate = gEnvelopeMode || continuation || force;

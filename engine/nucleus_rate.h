@@ -18,6 +18,7 @@ namespace zefa {
 
 class BLOCK;
 class Ccalc;
+class Celement;
 class Creglage;
 class TMyGauge;
 
@@ -87,11 +88,15 @@ void PrepareFragment(Ccalc& calc, const Creglage& nucleus);
 // recalculates a nucleus that is already registered under the main mechanism.
 void CalculateNucleusRate(int mode, bool continuation = false, bool force = false);
 
-// Removes the results of the nuclei the driver no longer calculates (an
-// "Unbound" or "Unknown" nucleus once its "ShowUnbound" or "ShowUnknown" is
-// 0), as a new process would lack them; the others stay. Returns the number
-// of entries removed.
-int RemoveResultsTheChartRefuses();
+// Whether the chart's display switches hide the nucleus: an "Unbound" or
+// "Unknown" one while "ShowUnbound" or "ShowUnknown" is 0.
+bool ChartSwitchesHide(const Celement& nucleus);
+// Whether the chart shows the nucleus, and so the driver calculates it: on the
+// chart, and not hidden by its switches.
+bool ChartShows(const Celement& nucleus);
+// The entries of the registry whose nuclei the switches hide: kept, as the
+// switches only choose what is shown, and counted in the registry's sums.
+int ResultsTheChartHides();
 
 // The recursion over the charge states of stage `stage` and the following
 // ones, starting at `energy` (MeV/u) behind block `start` with the product of

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 #include "beamline/beam_line.h"
@@ -20,6 +21,7 @@
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "numerics/distribution.h"
+#include "platform/system/command_messages.h"
 #include "platform/system/user_channel.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
@@ -40,20 +42,38 @@ TunedLineCheck& TunedLine() {
   return check;
 }
 
-// Keeps the tuning `tune` made of the line while a document holding the line opens; else puts the
-// line back as it was and tells the user. Returns what `tune` returned, or kTuningOutOfRange.
-int KeptInDocumentRanges(const std::function<int()>& tune) {
-  if (!TunedLine() || !gTargetBlock || !gStripperBlock || !gSettingNucleus) return tune();
-  LineSettingKeep before;
-  const int result = tune();
+// The outermost tuning step running: the line as it found it (none without the check or the
+// line), and whether a tuning inside was refused.
+struct OpenTuning {
+  int depth = 0;
+  std::unique_ptr<LineSettingKeep> before;
+  bool refused = false;
+};
+
+OpenTuning& Open() {
+  thread_local OpenTuning open;
+  return open;
+}
+
+// Every tuning function writes through here: runs `tune` inside a step and keeps what it wrote
+// while a document holding the line would open; else puts the line back as the outermost step
+// found it, tells the user (once per command) and returns `refused()`, as every later tuning of
+// the step does without tuning.
+template <typename Tune, typename Refused>
+auto Checked(const Tune& tune, const Refused& refused) {
+  const TuningStep step;
+  OpenTuning& open = Open();
+  if (open.refused) return refused();
+  const auto result = tune();
+  if (!open.before) return result;
   const std::optional<std::string> fault = TunedLine()();
-  if (!fault) {
-    before.KeepChanges();
-    return result;
-  }
-  User().MessageBox("The tuning is refused: " + *fault + ".\nThe line is left as it was.", "Tuning",
-                    mb::kOk | mb::kIconError);
-  return kTuningOutOfRange;
+  if (!fault) return result;
+  const std::string setting = gSettingNucleus->GetText(1);
+  open.before.reset();
+  open.refused = true;
+  MessageOncePerCommand("The tuning for " + setting + " is refused: " + *fault + ".\nThe line is left as it was.",
+                        "Tuning", mb::kOk | mb::kIconError);
+  return refused();
 }
 
 // The first field element after the stripper, not past a Faraday cup.
@@ -150,13 +170,7 @@ int TuneAtSlitMiddle(BLOCK* field) {
   return 1;
 }
 
-}  // namespace
-
-void UseTunedLineCheck(TunedLineCheck check) { TunedLine() = std::move(check); }
-
-int TuneDipolesForSettingNucleus() { return KeptInDocumentRanges(TuneLineForSettingNucleus); }
-
-double TuneBlockFromUpstream(BLOCK* block) {
+double TuneFromUpstream(BLOCK* block) {
   if (IsRfSeparator(block)) return Retune(block, 0);
   BLOCK* before = block->PrevEnabled();
   BLOCK* upstream = before ? before->FirstFieldElementUpstream() : nullptr;
@@ -168,7 +182,7 @@ double TuneBlockFromUpstream(BLOCK* block) {
   return Retune(block, momentum);
 }
 
-double TuneBlockFromDownstream(BLOCK* block) {
+double TuneFromDownstream(BLOCK* block) {
   if (IsRfSeparator(block)) return Retune(block, 0);
   BLOCK* after = block->NextEnabled();
   BLOCK* downstream = after ? after->NextFieldElement(false) : nullptr;
@@ -178,9 +192,42 @@ double TuneBlockFromDownstream(BLOCK* block) {
   return Retune(block, momentum);
 }
 
+}  // namespace
+
+void UseTunedLineCheck(TunedLineCheck check) { TunedLine() = std::move(check); }
+
+TuningStep::TuningStep() {
+  OpenTuning& open = Open();
+  if (open.depth++ > 0 || !TunedLine() || !gTargetBlock || !gStripperBlock || !gSettingNucleus) return;
+  open.before = std::make_unique<LineSettingKeep>();
+}
+
+TuningStep::~TuningStep() {
+  OpenTuning& open = Open();
+  if (--open.depth > 0) return;
+  if (open.before) open.before->KeepChanges();
+  open.before.reset();
+  open.refused = false;
+}
+
+bool TuningStep::Refused() { return Open().refused; }
+
+int TuneDipolesForSettingNucleus() {
+  return Checked(TuneLineForSettingNucleus, [] { return kTuningOutOfRange; });
+}
+
+double TuneBlockFromUpstream(BLOCK* block) {
+  return Checked([block] { return TuneFromUpstream(block); }, [block] { return Optic(block)->MainField(); });
+}
+
+double TuneBlockFromDownstream(BLOCK* block) {
+  return Checked([block] { return TuneFromDownstream(block); }, [block] { return Optic(block)->MainField(); });
+}
+
 double TuneAllFromUpstream(BLOCK* block) {
   double setting = 0;
-  for (BLOCK* b = block; b;) {
+  const TuningStep step;
+  for (BLOCK* b = block; b && !TuningStep::Refused();) {
     BLOCK* after = b->NextEnabled();
     b = after ? after->NextFieldElement(false) : nullptr;
     if (b) setting = TuneBlockFromUpstream(b);
@@ -189,7 +236,7 @@ double TuneAllFromUpstream(BLOCK* block) {
 }
 
 int TuneBlockAtSlitMiddle(BLOCK* field) {
-  return KeptInDocumentRanges([field] { return TuneAtSlitMiddle(field); });
+  return Checked([field] { return TuneAtSlitMiddle(field); }, [] { return kTuningOutOfRange; });
 }
 
 double BeamEnergyForFirstElement(int q) {

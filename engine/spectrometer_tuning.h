@@ -20,14 +20,31 @@ class BLOCK;
 // Result of a setting fragment that does not reach the first field element.
 inline constexpr int kSettingFragmentLost = -2;
 // Result of a tuning that would give a block a value no document holds: the
-// user is told the value and its range, and the line is left as it was.
+// user is told the block, the value and its range, and the line is left as it was.
 inline constexpr int kTuningOutOfRange = -3;
 
-// Why a document holding the line as it stands would not open (a value of a
-// block and its range), nullopt when it would; installed at start-up with the
+// Why a document holding the line as it stands would not open (a block, its
+// value and the range), nullopt when it would; installed at start-up with the
 // program-wide objects, none before.
 using TunedLineCheck = std::function<std::optional<std::string>()>;
 void UseTunedLineCheck(TunedLineCheck check);
+
+// The tunings made while a step lives are one: every tuning function below
+// opens one, and a command that tunes in several calls (the slit-middle tune
+// over the field elements, a dialog's "ALL") opens one around them. After each
+// tuning the line is checked (UseTunedLineCheck); at the first value no document
+// holds, the line goes back to what the outermost step found, the user is told
+// once per command (platform/system/command_messages.h), and every later tuning
+// of the step leaves the line alone and answers as refused.
+class TuningStep {
+ public:
+  TuningStep();
+  ~TuningStep();
+  TuningStep(const TuningStep&) = delete;
+  TuningStep& operator=(const TuningStep&) = delete;
+  // A tuning of the running step was refused.
+  static bool Refused();
+};
 
 // Tunes every optical block after the stripper up to the first Faraday cup.
 // 1 tuned; -1 no valid beam or setting nucleus; -2 the setting fragment does
@@ -37,7 +54,8 @@ void UseTunedLineCheck(TunedLineCheck check);
 int TuneDipolesForSettingNucleus();
 
 // Tunes the block from the nearest enabled field element upstream (or the
-// stripper); returns its main setting. An RF separator is tuned with 0.
+// stripper); returns its main setting (as it stays when refused). An RF
+// separator is tuned with 0.
 double TuneBlockFromUpstream(BLOCK* block);
 // Tunes the block from the nearest enabled field element downstream; returns
 // its main setting, 0 when no field element follows.

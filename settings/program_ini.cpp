@@ -25,20 +25,26 @@ namespace {
 using Kind = IniKind;
 using SettingKey = IniKey;
 
+// A check box of the Preferences dialog: off or on.
+constexpr QuantityRange kBoxRange{0, 1, true, true, "", true};
+// One of `count` radio buttons: 0 .. count - 1.
+constexpr QuantityRange ChoiceRange(int count) { return {0, count - 1.0, true, true, "", true}; }
+
 // A setting with what it feeds.
 struct ProgramSettingRow {
   ProgramSettingUse use;
   SettingKey key;
 };
 
-// Every setting in the order of the write. What feeds the rates: the mass
+// Every setting in the order of the write. A number edited by a control takes the control's
+// range (a model's radio buttons, a box of the Preferences dialog); the others any number. What feeds the rates: the mass
 // tables and the ionization energy, and the decay models the working
 // half-life asks (alpha decay and proton emission). The spontaneous-fission
 // model, the cluster settings, the half-life limits and the Isotopes window's
 // choices feed only the decay calculators and the Isotopes window (whose
 // changes to the nuclide states are stamped as such); the chart's "Show"
-// settings are display settings the rate driver also reads, which remove the
-// results of the nuclei they hide (RemoveResultsTheChartRefuses).
+// settings are display settings the rate driver also reads: it calculates no
+// nucleus they hide, and the results of those nuclei stay.
 std::vector<ProgramSettingRow> SettingRows() {
   constexpr ProgramSettingUse R = ProgramSettingUse::kRate;
   constexpr ProgramSettingUse D = ProgramSettingUse::kDisplay;
@@ -55,10 +61,10 @@ std::vector<ProgramSettingRow> SettingRows() {
       {T, {"DefaultFiles", "TableIso25File", Kind::kPath, "", 0, PathBinding{&gNuclideChartFile, workBin}}},
       {T, {"DefaultFiles", "TableIso25ListFile", Kind::kPath, "", 0, PathBinding{&gDecayModeListFile, workBin}}},
       {F, {"DefaultFiles", "UserDBFFile", Kind::kUserDatabase, "", 0, PathBinding{&gUserDatabaseFile, workBin}}},
-      {D, {"Display", "3d-animation", Kind::kInt, "%1d", 0, &o.Animation3D}},
-      {D, {"Display", "navigation", Kind::kInt, "%1d", 1, &o.Navigation}},
-      {D, {"Display", "sound", Kind::kInt, "%1d", 0, &o.Sound}},
-      {D, {"Display", "ShowFit", Kind::kInt, "%1d", 1, &o.ShowFit}},
+      {D, {"Display", "3d-animation", Kind::kInt, "%1d", 0, &o.Animation3D, {}, kBoxRange}},
+      {D, {"Display", "navigation", Kind::kInt, "%1d", 1, &o.Navigation, {}, kBoxRange}},
+      {D, {"Display", "sound", Kind::kInt, "%1d", 0, &o.Sound, {}, kBoxRange}},
+      {D, {"Display", "ShowFit", Kind::kInt, "%1d", 1, &o.ShowFit, {}, kBoxRange}},
       {D, {"MatrixEnvelope", "XY", Kind::kInt, "%1d", 2, &o.EnvelopeXY}},
       {D, {"MatrixEnvelope", "L", Kind::kInt, "%1d", 0, &o.EnvelopeL}},
       {D, {"MatrixEnvelope", "Matrix", Kind::kInt, "%1d", 0, &o.EnvelopeMatrix}},
@@ -81,8 +87,8 @@ std::vector<ProgramSettingRow> SettingRows() {
       {R, {"ProtonDecay", "L_2p", Kind::kInt, "%d", 1, &o.ProtonDecayL2p}},
       {R, {"ProtonDecay", "Radius", Kind::kDouble, "%.3g", 1.17, &o.ProtonDecayRadius}},
       {R, {"ProtonDecay", "Use", Kind::kNumber, "%d", 0, &o.ProtonDecayUse}},
-      {R, {"AlphaDecay", "Model", Kind::kNumber, "%d", 0, &o.AlphaDecayModel}},
-      {T, {"SpontaneousFission", "Model", Kind::kNumber, "%d", 4, &o.SpontaneousFissionModel}},
+      {R, {"AlphaDecay", "Model", Kind::kNumber, "%d", 0, &o.AlphaDecayModel, {}, ChoiceRange(kAlphaModelCount)}},
+      {T, {"SpontaneousFission", "Model", Kind::kNumber, "%d", 4, &o.SpontaneousFissionModel, {}, ChoiceRange(kFissionModelCount)}},
       {T, {"ClusterEmission", "Code", Kind::kInt, "%d", 1, &o.ClusterEmissionCode}},
       {T, {"ClusterEmission", "Z_cluster", Kind::kInt, "%d", 6, &o.ZCluster}},
       {T, {"ClusterEmission", "A_cluster", Kind::kNumber, "%d", 12, &o.ACluster}},
@@ -143,7 +149,7 @@ std::string RateProgramSettingsText() {
 
 std::vector<ProgramSettingValue> ProgramSettingValues() {
   std::vector<ProgramSettingValue> values;
-  for (const auto& [use, key] : SettingRows()) values.push_back({key.section, key.key, key.kind, use, IniKeyText(key)});
+  for (const auto& [use, key] : SettingRows()) values.push_back({key.section, key.key, key.kind, use, IniKeyText(key), key.range});
   return values;
 }
 

@@ -5,6 +5,7 @@
 // stored without their folder; a missing key takes its default.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,13 +33,14 @@ enum class ProgramSettingUse { kRate, kDisplay, kTool, kFile };
 std::string RateProgramSettingsText();
 
 // Every setting of the file, in the order of the write, with what it feeds and
-// its value as the file writes it.
+// its value as the file writes it, and the range its number keeps (none: any).
 struct ProgramSettingValue {
   std::string section;
   std::string key;
   IniKind kind;
   ProgramSettingUse use;
   std::string text;
+  std::optional<QuantityRange> range;
 };
 std::vector<ProgramSettingValue> ProgramSettingValues();
 

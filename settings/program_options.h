@@ -29,6 +29,10 @@ inline constexpr std::array<FissionShell, 2> kDefaultFissionShells = {{
 inline constexpr int kGaussianStragglingShape = 0;
 inline constexpr int kMoyalStragglingShape = 1;
 
+// The models the alpha-decay and spontaneous-fission dialogs choose among.
+inline constexpr int kAlphaModelCount = 4;
+inline constexpr int kFissionModelCount = 6;
+
 struct ProgramOptions {
   int MainMechanism = 0;          // main production mechanism id 0..11
   int PlotLog = 1;                // plots open with a logarithmic y axis
@@ -141,8 +145,8 @@ struct ProgramOptions {
   int ProtonDecayL2p = 1;
   int ProtonDecayUse = 0;
   int ProtonDecayCode = 1;
-  int AlphaDecayModel = 0;
-  int SpontaneousFissionModel = 4;
+  int AlphaDecayModel = 0;          // 0 .. kAlphaModelCount - 1
+  int SpontaneousFissionModel = 4;  // 0 .. kFissionModelCount - 1
   int ClusterEmissionCode = 1;
   double ClusterEmissionRadius = 1.02;  // fm
   int ZCluster = 6;

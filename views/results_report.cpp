@@ -16,6 +16,7 @@
 #include "deexcitation/prefragment_excitation.h"
 #include "matter/charge_state_settings.h"
 #include "beamline/fragment_trace.h"
+#include "engine/nucleus_rate.h"
 #include "engine/result_registry.h"
 #include "engine/setting_statistics.h"
 #include "beamline/transport_services.h"
@@ -84,6 +85,15 @@ BLOCK_Compound* ThickMatter(BLOCK* b) {
   return matter != nullptr && matter->Thickness() > 0 ? matter : nullptr;
 }
 
+// The registry's summed rate, "ALMOST : %-7.2g pps", and the entries in it whose nuclei the
+// chart does not show.
+std::string RateSumLine() {
+  std::string line = Format("\n                    ALMOST : %-7.2g pps", gResultRateSum);
+  if (const int hidden = ResultsTheChartHides(); hidden > 0)
+    line += Format(" (with %d entries the chart does not show)", hidden);
+  return line;
+}
+
 class ReportWriter {
  public:
   ReportWriter(const std::string& path, int mode) : path_(path), mode_(mode) {
@@ -102,7 +112,7 @@ class ReportWriter {
     gauge.Start();
     if (mode_ != kReportByReaction) Header();
     if (gLastResultIndex < 0) {
-      out_ += Format("\n                    ALMOST : %-7.2g pps\n", gResultRateSum);
+      out_ += RateSumLine() + "\n";
     } else {
       SortResultsDescending();
       const int entries = gLastResultIndex + 1;
@@ -283,7 +293,7 @@ class ReportWriter {
       const bool lastOfNucleus = i == gLastResultIndex || !Entry(i + 1).IsSameNucleus(Entry(i));
       if (sums && lastOfNucleus) SumRow(Entry(i));
     }
-    out_ += rule + "\n" + Format("\n                    ALMOST : %-7.2g pps", gResultRateSum);
+    out_ += rule + "\n" + RateSumLine();
     if (secondary_)
       out_ += "\n\n* - Total & Target transmissions are decreased by the Secondary Reactions coefficient\n";
   }

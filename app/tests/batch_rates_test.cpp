@@ -11,6 +11,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "beamline/optical_block.h"
 #include "engine/nucleus_rate.h"
 #include "engine/result_registry.h"
+#include "documents/line_document_ranges.h"
 #include "engine/spectrometer_tuning.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/charge_state_setting.h"
@@ -30,6 +32,7 @@
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
+#include "platform/system/command_messages.h"
 #include "platform/system/user_file_limits.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
@@ -53,7 +56,7 @@ class ScriptedBatchHost : public BatchHost {
   int TuneDipoles() override {
     ++tunings;
     static_cast<BLOCK_Optic*>(FirstFieldElement(true))->SetField(7.5);
-    return 1;
+    return tuneCode ? tuneCode(*gSettingNucleus) : 1;
   }
   // Registers the setting nucleus with a rate of 1000 pps per Z.
   void CalculateNucleusRate() override {
@@ -70,6 +73,7 @@ class ScriptedBatchHost : public BatchHost {
   double Seconds() override { return 0; }
 
   std::function<void(BatchSettings&)> dialog;
+  std::function<int(const Creglage&)> tuneCode;  // none: 1
   BatchSettings seen;
   int tunings = 0;
   int rates = 0;
@@ -146,6 +150,65 @@ TEST_F(BatchRatesTest, WithEveryOptionOffEachNucleusIsNotCalculated) {
   EXPECT_EQ(host_.shown, (std::vector<std::string>{Path("current_batch.txt")}));
   EXPECT_EQ(host_.rates, 0);
   EXPECT_EQ(gBatchFile, "current_batch.txt");
+}
+
+// A nucleus whose tuning fails, whatever its code (the refusal and the fission codes too),
+// gets a line that says so and no rate; the others are rated; the batch says so once.
+TEST_F(BatchRatesTest, ANucleusWhoseTuningFailsGetsNoRate) {
+  const std::pair<int, const char*> failures[] = {
+      {-1, "tuning failed: no valid beam or setting nucleus"},
+      {kSettingFragmentLost, "tuning failed: the nucleus does not reach the first field element"},
+      {kTuningOutOfRange, "tuning refused: a field out of its range"},
+      {-777, "tuning failed: fission cannot produce the nucleus"},
+      {-780, "tuning failed: the fission cross section is 0"},
+  };
+  for (const auto& [code, text] : failures) {
+    SCOPED_TRACE(code);
+    Channel().Clear();
+    host_.rates = 0;
+    // 16,26 and 15,25 fail; 16,25 and 15,26 are rated.
+    host_.tuneCode = [code](const Creglage& nucleus) { return (nucleus.GetZ() + nucleus.GetN()) % 2 == 0 ? code : 1; };
+    RunCurrentBeam(1, 1);
+    const std::vector<std::string> lines = Lines(Path("current_batch.txt"));
+    ASSERT_EQ(lines.size(), 7u);
+    for (const int i : {3, 6}) EXPECT_TRUE(lines[i].ends_with(std::string(",kv=-1, ") + text)) << lines[i];
+    for (const int i : {4, 5}) EXPECT_EQ(lines[i].find("kv="), std::string::npos) << lines[i];
+    EXPECT_EQ(host_.rates, 2);
+    ASSERT_EQ(Channel().Messages().size(), 1u);
+    EXPECT_EQ(Channel().Messages()[0].text, "The tuning failed for 2 nuclei: their lines say why and give no rate.");
+  }
+}
+
+// The first field element brought down to the Brho limit and the elements after it retuned, in a
+// line no document would hold: the nucleus's tuning is refused, its line says so, and the batch,
+// one command, tells it once.
+TEST_F(BatchRatesTest, ARefusedRetuningUnderTheBrhoLimitFailsTheNucleus) {
+  struct RefusingLine {
+    RefusingLine() {
+      UseTunedLineCheck([] { return std::optional<std::string>("Dipole 2 would get \"Brho\" 2e+06 Tm"); });
+    }
+    ~RefusingLine() { UseTunedLineCheck(LineValueOutsideDocumentRange); }
+  };
+  const double limit = gBatchBrhoLimit;
+  gBatchBrhoLimit = 5;  // below the 7.5 Tm of the scripted tuning
+  auto* first = static_cast<BLOCK_Optic*>(FirstFieldElement(true));
+  const double before = first->MainField();
+  host_.dialog = [](BatchSettings& s) { s = BatchSettings{16, 26, 15, 25, 0, 0, 0, 1, 1, 1, 1, 1}; };
+  {
+    const RefusingLine refusing;
+    const CommandMessages command;
+    CmBatchRateCalculation(host_, "");
+  }
+  gBatchBrhoLimit = limit;
+  const std::vector<std::string> lines = Lines(Path("current_batch.txt"));
+  ASSERT_EQ(lines.size(), 7u);
+  for (int i = 3; i < 7; ++i)
+    EXPECT_TRUE(lines[i].ends_with(",kv=-1, tuning refused: a field out of its range")) << lines[i];
+  EXPECT_EQ(host_.tunings, 4);
+  EXPECT_EQ(host_.rates, 0);
+  EXPECT_EQ(first->MainField(), before);
+  ASSERT_EQ(Channel().Messages().size(), 1u);
+  EXPECT_EQ(Channel().Messages()[0].text.find("The tuning for "), 0u) << Channel().Messages()[0].text;
 }
 
 TEST_F(BatchRatesTest, EscapeStopsTheRunAndKeepsWhatWasWritten) {

@@ -11,6 +11,8 @@
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "beamline/line_calculations.h"
 #include "beamline/optical_block.h"
 #include "documents/document_key.h"
+#include "documents/line_document_ranges.h"
 #include "documents/main_key_table.h"
 #include "engine/block_result_slots.h"
 #include "engine/result_registry.h"
@@ -70,10 +73,10 @@ class RecordingHost : public CalculationHost {
     clock += kSecondsPerRate;
     if (afterRate) afterRate();
   }
-  int TuneDipoles() override { return tuneResult; }
+  int TuneDipoles() override { return realTuning ? TuneDipolesForSettingNucleus() : tuneResult; }
   int CenterOnSlits(BLOCK* field) override {
     centred.push_back(field);
-    return slitResult;
+    return realTuning ? TuneBlockAtSlitMiddle(field) : slitResult;
   }
   long Now() override { return 0; }
   double Seconds() override { return clock; }
@@ -92,6 +95,7 @@ class RecordingHost : public CalculationHost {
   int fullRefreshes = 0;
   int tuneResult = 1;
   int slitResult = 1;
+  bool realTuning = false;  // the tuning functions instead of the results above
 };
 
 class CalculationCommandsTest : public ::testing::Test {
@@ -415,6 +419,29 @@ TEST_F(TuningTest, ARefusedTuningEndsTheCommandsWithoutAnotherMessage) {
   commands_.CmTuneAtSlitMiddle();
   EXPECT_EQ(host_.centred.size(), 1u);
   EXPECT_TRUE(Channel().Messages().empty());
+}
+
+// The slit-middle tune is one tuning with the beam-axis tune before it: refused at the second
+// field element (the line's third check), it leaves both dipoles as they were before the command.
+TEST_F(TuningTest, ASlitMiddleTuneRefusedAtTheSecondElementLeavesTheLineAsItWas) {
+  int checks = 0;
+  UseTunedLineCheck([&checks]() -> std::optional<std::string> {
+    if (++checks < 3) return std::nullopt;
+    return "Dipole 2 would get \"Brho\" 2e+06 Tm (from -1e+06 to 1e+06 Tm)";
+  });
+  auto* first = static_cast<BLOCK_Optic*>(FirstFieldElement(true));
+  auto* second = static_cast<BLOCK_Optic*>(SecondFieldElement(true));
+  first->SetField(1.5);
+  second->SetField(2.5);
+  host_.realTuning = true;
+  commands_.CmTuneAtSlitMiddle();
+  UseTunedLineCheck(LineValueOutsideDocumentRange);
+  EXPECT_EQ(checks, 3);
+  EXPECT_EQ(host_.centred, (std::vector<BLOCK*>{first, second}));
+  EXPECT_EQ(first->MainField(), 1.5);
+  EXPECT_EQ(second->MainField(), 2.5);
+  ASSERT_EQ(Channel().Messages().size(), 1u);
+  EXPECT_NE(Channel().Messages()[0].text.find("is refused: Dipole 2 would get"), std::string::npos);
 }
 
 }  // namespace

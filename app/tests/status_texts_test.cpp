@@ -13,6 +13,7 @@ TEST(StatusTextsTest, CalcCountIsPaddedToFourDigitsAndSumHasThreeFigures) {
   EXPECT_EQ(CalcCountText(12344), "Ncalc=12345");
   EXPECT_EQ(RateSumText(0), "Sum=0");
   EXPECT_EQ(RateSumText(1234.5), "Sum=1.23e+03");
+  EXPECT_EQ(RateSumText(1234.5, 2), "Sum=1.23e+03 with 2 hidden");
 }
 
 TEST(StatusTextsTest, ChargeStatesListTheStagesElectrons) {

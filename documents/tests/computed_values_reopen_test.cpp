@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,6 +41,7 @@
 #include "foundation/user_cross_sections.h"
 #include "matter/charge_state_settings.h"
 #include "matter/straggling_rate.h"
+#include "platform/system/command_messages.h"
 #include "platform/system/user_channel.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
@@ -77,41 +79,96 @@ TEST(ComputedValuesReopen, RatesFromInputsAtTheTopOfTheirRanges) {
   }
 }
 
-// The tuning, with the user's messages recorded: its result and the messages' texts, joined.
-std::pair<int, std::string> TuneTelling() {
+// The call, with the user's messages recorded inside one command: its result and the messages.
+template <typename Call>
+std::pair<int, std::vector<RecordingUserChannel::Message>> Telling(const Call& call) {
   auto channel = std::make_unique<RecordingUserChannel>();
   RecordingUserChannel* messages = channel.get();
   std::unique_ptr<UserChannel> previous = InstallUserChannel(std::move(channel));
-  const int result = TuneDipolesForSettingNucleus();
-  std::string told;
-  for (const RecordingUserChannel::Message& message : messages->Messages()) told += message.text;
+  int result = 0;
+  {
+    const CommandMessages command;
+    result = call();
+  }
+  std::vector<RecordingUserChannel::Message> told = messages->Messages();
   InstallUserChannel(std::move(previous));
   return {result, told};
 }
 
-// The default experiment with the empirical energy straggling and its slope so steep that the
-// tuning would give the first dipole a rigidity no document holds: the tuning is refused, says
-// so naming the value and its range, and leaves the line as it was, so that the save reopens.
-TEST(ComputedValuesReopen, ATuningGivingAValueNoDocumentHoldsIsRefused) {
+// The line tuned for the setting fragment, what the user was told joined.
+std::pair<int, std::string> TuneTelling() {
+  const auto [result, messages] = Telling(TuneDipolesForSettingNucleus);
+  std::string told;
+  for (const RecordingUserChannel::Message& message : messages) told += message.text;
+  return {result, told};
+}
+
+// A tuning function as a command calls it (a scan three times, its points alike), and whether
+// it tunes Dipole 1 from the target, whose straggling the coefficients make steep.
+struct TuningCall {
+  const char* name;
+  std::function<void()> call;
+  bool fromTheTarget;
+};
+
+BLOCK* FieldElement(int which) { return which == 1 ? FirstFieldElement(true) : SecondFieldElement(true); }
+
+const std::vector<TuningCall>& TuningCalls() {
+  static const std::vector<TuningCall> calls = {
+      {"the whole line", [] { TuneDipolesForSettingNucleus(); }, true},
+      {"all after the target", [] { TuneAllFromUpstream(gTargetBlock); }, true},
+      {"Dipole 1 from upstream", [] { TuneBlockFromUpstream(FieldElement(1)); }, true},
+      {"Dipole 2 from upstream", [] { TuneBlockFromUpstream(FieldElement(2)); }, false},
+      {"Dipole 1 from downstream", [] { TuneBlockFromDownstream(FieldElement(1)); }, false},
+      {"a scan over the elements",
+       [] {
+         for (int point = 0; point < 3; ++point)
+           for (const int which : {1, 2}) TuneBlockFromUpstream(FieldElement(which));
+       },
+       true},
+  };
+  return calls;
+}
+
+// The default experiment with the empirical energy straggling and its coefficients at ends of
+// their ranges, so steep that the setting fragment's rigidity leaves the dipoles' range: every
+// tuning function either keeps a line a document holds, or leaves the line as it was and says
+// so once, naming the block as the screen does, the value in its units and the range.
+TEST(ComputedValuesReopen, EveryTuningKeepsTheLineADocumentHolds) {
   DefaultExperiment experiment(0);
-  const double defaultSlope = gStragglingCoefficientK1;
+  const double k1 = gStragglingCoefficientK1;
+  const double k2 = gStragglingCoefficientK2;
   gOptions->EnergyStraggling = kStragglingEmpirical;
-  for (const double slope : {-1e20, 1e9}) {
-    SCOPED_TRACE(slope);
-    gStragglingCoefficientK1 = slope;
-    const std::string before = FormatExperimentText("experiment.zpp", false);
-    const auto [result, told] = TuneTelling();
-    EXPECT_EQ(result, kTuningOutOfRange);
-    EXPECT_NE(
-        told.find("The tuning is refused: the value of \"Brho\" in [D1_DipoleSettings] (from -1e+06 to 1e+06 Tm)"),
-        std::string::npos)
-        << told;
-    EXPECT_NE(told.find("would be \""), std::string::npos) << told;
-    const std::string after = FormatExperimentText("experiment.zpp", false);
-    EXPECT_EQ(testing::LinesButStamp(after), testing::LinesButStamp(before));
-    EXPECT_EQ(ReadExperimentText(after, false).code, 1);
+  const double coefficients[][2] = {{k1, k2}, {1e9, k2}, {1e20, k2}, {-1e20, k2}, {k1, -1e20}};
+  for (const TuningCall& tuning : TuningCalls()) {
+    int refused = 0;
+    for (const auto& [slope, second] : coefficients) {
+      SCOPED_TRACE(Format("%s, coefficients %g %g", tuning.name, slope, second));
+      gStragglingCoefficientK1 = slope;
+      gStragglingCoefficientK2 = second;
+      const std::string before = FormatExperimentText("experiment.zpp", false);
+      const auto [result, told] = Telling([&] {
+        tuning.call();
+        return 0;
+      });
+      const std::string after = FormatExperimentText("experiment.zpp", false);
+      ASSERT_EQ(ReadExperimentText(after, false).code, 1);
+      if (told.empty()) continue;
+      ++refused;
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_EQ(testing::LinesButStamp(after), testing::LinesButStamp(before));
+      const std::string setting = gSettingNucleus->GetText(1);
+      EXPECT_EQ(told[0].text.find("The tuning for " + setting + " is refused: Dipole "), 0u) << told[0].text;
+      EXPECT_NE(told[0].text.find(" would get \"Brho\" "), std::string::npos) << told[0].text;
+      EXPECT_NE(told[0].text.find(" Tm (from -1e+06 to 1e+06 Tm).\nThe line is left as it was."), std::string::npos)
+          << told[0].text;
+    }
+    if (tuning.fromTheTarget) {
+      EXPECT_GT(refused, 0) << tuning.name;
+    }
   }
-  gStragglingCoefficientK1 = defaultSlope;
+  gStragglingCoefficientK1 = k1;
+  gStragglingCoefficientK2 = k2;
 }
 
 void RebuildStagesForRangeEnds() {
@@ -290,7 +347,7 @@ void RunRangeEnds(const NumberLineText& base, std::vector<NumberAtRangeEnd> batc
     }
     if (run.tuningRefused && batch.size() == 1) {
       // The tuning left the line as it was and named the value and its range.
-      EXPECT_NE(run.tuningRefused->find("The tuning is refused: the "), std::string::npos)
+      EXPECT_NE(run.tuningRefused->find(" is refused: "), std::string::npos)
           << batch.front().Name() << ": " << *run.tuningRefused;
       counts.tuningRefused += batch.front().Name() + "; ";
       return;
@@ -356,7 +413,9 @@ TEST_P(RangeEndsReopen, SavedAfterTheCalculationTheDocumentOpensEqual) {
   RecordProperty("numbers", static_cast<int>(ends.size()));
   RecordProperty("refused as set", counts.refused);
   RecordProperty("tuning refused", counts.tuningRefused);
-  if (!GetParam()) EXPECT_NE(counts.tuningRefused, "");  // the straggling slope at an end of its range
+  if (!GetParam()) {
+    EXPECT_NE(counts.tuningRefused, "");  // the straggling slope at an end of its range
+  }
   gDocumentModel = DocumentModel();
 }
 

@@ -131,12 +131,13 @@ enum class SetUp {
   kMonteCarloSources,
 };
 
-// What a key feeds: the figures of a set-up, swept; the rates a main window's command
+// What a key feeds: the figures of a set-up, swept; the figures of a tool's set-up, swept,
+// outside the results' stamp; the rates a main window's command
 // calculates, swept in that command's test, named in the reason; the figures of a set-up not
 // swept, the reason saying why; a figure of a tool, named in the reason; nothing computed (a
 // display or file choice, or a value kept where no figure reads it); of a document key, an
 // option (its row says what that feeds), the row giving only the other value.
-enum class Feeds { kFigures, kWindowCommand, kNotSwept, kTool, kDisplay, kFile, kUnread, kOption };
+enum class Feeds { kFigures, kToolFigures, kWindowCommand, kNotSwept, kTool, kDisplay, kFile, kUnread, kOption };
 
 struct Row {
   const char* key;      // "[section] key" of the options file, or "section/key" of the document
@@ -148,6 +149,7 @@ struct Row {
 };
 
 constexpr Feeds R = Feeds::kFigures;
+constexpr Feeds TF = Feeds::kToolFigures;
 constexpr Feeds W = Feeds::kWindowCommand;
 constexpr Feeds D = Feeds::kDisplay;
 constexpr Feeds F = Feeds::kFile;
@@ -364,7 +366,7 @@ const Row kRows[] = {
     {"[Mechanism] AngularStraggling", R, kLayer, "1"},
     {"[Mechanism] EnerStrag_method", R},
     {"[Mechanism] EnerStrag_shape", R},
-    {"[Mechanism] equil_thickness", R, kPhysicalCalc},
+    {"[Mechanism] equil_thickness", TF, kPhysicalCalc},
     {"[Mechanism] CoefStraggK1", R, kFrag, nullptr, "[Mechanism] EnergyStraggling=0"},
     {"[Mechanism] CoefStraggK2", R, kFrag, nullptr, "[Mechanism] EnergyStraggling=0"},
     {"[Mechanism] G_LeonD", R, kCharge, "2", "[Mechanism] ChargeState=1"},
@@ -1426,7 +1428,7 @@ TEST(ModelSettingsSweep, EveryKeyHasARow) {
               "layer straggling, fission barriers and widths, abrasion-fission regions, fission filter): %d swept, %d "
               "not swept. Tools' figures: %d. Display choices: %d; file choices: %d; read by no figure: %d. Document "
               "keys setting an option: %d\n",
-              options.size(), documentKeys, counts[{R, true}], counts[{W, true}], counts[{N, true}], counts[{R, false}],
+              options.size(), documentKeys, counts[{R, true}], counts[{W, true}], counts[{N, true}], counts[{R, false}] + counts[{TF, false}],
               counts[{N, false}], counts[{T, true}], counts[{D, true}], counts[{F, true}], counts[{U, true}], covered);
 }
 
@@ -1502,8 +1504,13 @@ std::string OtherSettingText(const ProgramSettingValue& setting) {
       return setting.text == "null" || setting.text.empty() ? "other.dbf" : "other_" + setting.text;
     case IniKind::kColour:
       return Format("%.0f", std::strtod(setting.text.c_str(), nullptr) + 1);
-    default:
-      return OtherNumber(setting.text, setting.kind != IniKind::kDouble);
+    default: {
+      const std::string other = OtherNumber(setting.text, setting.kind != IniKind::kDouble);
+      if (!setting.range || setting.range->Contains(std::strtod(other.c_str(), nullptr))) return other;
+      // The end of the range the value is not at.
+      const double value = std::strtod(setting.text.c_str(), nullptr);
+      return Format("%g", value == setting.range->hi ? setting.range->lo : setting.range->hi);
+    }
   }
 }
 
@@ -1609,7 +1616,8 @@ TEST_P(SweepOfSetUp, EveryKeyMovesAFigure) {
   bool readsCaches = false;
   int index = 0;
   for (const Row& row : kRows) {
-    if (row.feeds != R || row.setUp != shard.setUp || index++ % shard.parts != shard.part) continue;
+    if ((row.feeds != R && row.feeds != TF) || row.setUp != shard.setUp || index++ % shard.parts != shard.part)
+      continue;
     SCOPED_TRACE(row.key);
     const auto context = ParseContext(row.context);
     const std::string contextName = row.context ? row.context : "";

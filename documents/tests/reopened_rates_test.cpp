@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "beamline/beam_line.h"
 #include "beamline/calc_block.h"
@@ -18,11 +22,13 @@
 #include "engine/spectrometer_tuning.h"
 #include "engine/tests/default_experiment.h"
 #include "foundation/calculated_fragment.h"
+#include "foundation/chart_tables.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/compound.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "foundation/scoped_value.h"
+#include "platform/system/user_channel.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 
@@ -83,6 +89,39 @@ TEST(ReopenedExperiment, AbrasionFissionBesideFragmentationGivesTheSameRates) {
   for (const auto& [mechanism, rate] : saved)
     EXPECT_NEAR(reopened.at(mechanism), rate, 3e-4 * rate) << gMechanismNames[mechanism];
   gDocumentModel = DocumentModel();
+}
+
+// A document opened while the chart hides "Unknown" nuclei keeps their results and says how many
+// entries the chart does not show.
+TEST(ReopenedExperiment, ResultsTheChartHidesAreKeptAndCountedOnOpening) {
+  DefaultExperiment experiment(1);
+  SetNuclideState(Celement(16, 27), kStateUnknown);
+  for (const int N : {26, 27}) {
+    Ccalc entry(16, N);
+    entry.ResizeResults();
+    entry.SetResult(kSlotIonProductionRate, 1.0);
+    RegisterResult(entry);
+  }
+  const std::string text = FormatExperimentText("experiment.zpp", false);
+  for (const int show : {1, 0}) {
+    SCOPED_TRACE(show);
+    gOptions->ShowUnknown = show;
+    auto channel = std::make_unique<RecordingUserChannel>();
+    RecordingUserChannel* messages = channel.get();
+    std::unique_ptr<UserChannel> previous = InstallUserChannel(std::move(channel));
+    const int code = ReadExperimentText(text, false).code;
+    const std::vector<RecordingUserChannel::Message> told = messages->Messages();
+    InstallUserChannel(std::move(previous));
+    ASSERT_EQ(code, 1);
+    EXPECT_EQ(gLastResultIndex, 1);
+    EXPECT_DOUBLE_EQ(gResultRateSum, 2.0);
+    const bool counted = std::any_of(told.begin(), told.end(), [](const RecordingUserChannel::Message& message) {
+      return message.text.find("1 entries of the results are of nuclei the chart does not show (\"ShowUnbound\" or "
+                               "\"ShowUnknown\" is off): they are kept and counted in the sums.") != std::string::npos;
+    });
+    EXPECT_EQ(counted, show == 0);
+  }
+  ClearResults();
 }
 
 }  // namespace

@@ -234,6 +234,7 @@ void TDOB::TuneFromPrevious() { RetuneFrom(&TuneBlockFromUpstream); }
 void TDOB::TuneFromNext() { RetuneFrom(&TuneBlockFromDownstream); }
 
 void TDOB::TuneOtherBlocks(int which) {
+  const TuningStep step;
   if (which == 0 || which == 1) {
     for (BLOCK* b = block_.PrevEnabled(); b != nullptr && (b = b->FirstFieldElementUpstream()) != nullptr;
          b = b->PrevEnabled())

@@ -140,7 +140,9 @@ void TThicknessBlockDlg::CmGeneralSettings() {
 }
 
 void TThicknessBlockDlg::CmRetuneDownstream() {
+  const TuningStep step;
   TuneAllFromUpstream(&Block());
+  if (TuningStep::Refused()) return;  // the user was told, the line is as it was
   gDocumentModified = 1;
   Post(gMainWindowTarget, kCmRefreshSetupPanel);
 }

@@ -63,38 +63,30 @@ TEST_F(NucleusRate, ChartStateDecidesWhetherTheNucleusIsCalculated) {
   }
 }
 
-// A "Show" setting of the chart turned off removes exactly the results of the
-// nuclei it hides from the driver; turned on, it removes nothing.
-TEST_F(NucleusRate, ResultsTheChartNoLongerAllowsAreRemoved) {
+// A "Show" setting of the chart turned off hides results and removes none: the registry counts
+// the entries of the nuclei it hides, and its sum keeps them.
+TEST_F(NucleusRate, ResultsTheChartHidesAreKeptAndCounted) {
   const Celement unknown(16, 30), unbound(16, 14), known(16, 26);
   SetNuclideState(unknown, kStateUnknown);
   SetNuclideState(unbound, kStateUnbound);
   SetNuclideState(known, kStateBetaMinus);
+  ClearResults();
+  for (const Celement& n : {unknown, unbound, known}) {
+    Ccalc entry(n.GetZ(), n.GetN());
+    entry.SetResult(kSlotIonProductionRate, 1.0);
+    RegisterResult(entry);
+  }
   struct Case {
     int showUnbound, showUnknown;
-    std::vector<int> left;  // N of the entries left
+    int hidden;
   };
-  const Case cases[] = {
-      {1, 1, {30, 14, 26}}, {1, 0, {14, 26}}, {0, 1, {30, 26}}, {0, 0, {26}},
-  };
+  const Case cases[] = {{1, 1, 0}, {1, 0, 1}, {0, 1, 1}, {0, 0, 2}, {1, 1, 0}};
   for (const Case& c : cases) {
-    ClearResults();
-    gOptions->ShowUnbound = gOptions->ShowUnknown = 1;
-    for (const Celement& n : {unknown, unbound, known}) {
-      Ccalc entry(n.GetZ(), n.GetN());
-      entry.SetResult(kSlotIonProductionRate, 1.0);
-      RegisterResult(entry);
-    }
     gOptions->ShowUnbound = c.showUnbound;
     gOptions->ShowUnknown = c.showUnknown;
-    EXPECT_EQ(RemoveResultsTheChartRefuses(), 3 - static_cast<int>(c.left.size()));
-    std::vector<int> left;
-    for (int i = 0; i <= gLastResultIndex; ++i) left.push_back(gResults[i]->GetN());
-    std::ranges::sort(left);
-    std::vector<int> expected = c.left;
-    std::ranges::sort(expected);
-    EXPECT_EQ(left, expected) << c.showUnbound << c.showUnknown;
-    EXPECT_DOUBLE_EQ(gResultRateSum, static_cast<double>(expected.size()));
+    EXPECT_EQ(ResultsTheChartHides(), c.hidden) << c.showUnbound << c.showUnknown;
+    EXPECT_EQ(gLastResultIndex, 2);
+    EXPECT_DOUBLE_EQ(gResultRateSum, 3.0);
   }
   ClearResults();
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "foundation/background_work.h"
+#include "platform/system/command_messages.h"
 #include "platform/ui/calculation_input_filter.h"
 
 namespace zefa::ui {
@@ -42,6 +43,7 @@ bool Send(CommandTarget* target, int id) {
   if (target != nullptr && RefusedUnderCalculation(target, id)) return true;
   // What the command changes, no worker reads meanwhile.
   const BackgroundWorkHold hold;
+  const CommandMessages messages;
   return target != nullptr && target->Command(id);
 }
 

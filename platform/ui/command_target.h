@@ -47,7 +47,8 @@ class CommandTarget {
   std::shared_ptr<CommandTarget*> self_ = std::make_shared<CommandTarget*>(this);
 };
 
-// Runs the command at once; false when the target is null or has no handler.
+// Runs the command at once, as one command of CommandMessages
+// (platform/system/command_messages.h); false when the target is null or has no handler.
 bool Send(CommandTarget* target, int id);
 // Queues the command for the target; it runs after the current handler.
 void Post(CommandTarget* target, int id);

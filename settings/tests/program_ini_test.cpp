@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <vector>
 
+#include "foundation/text_format.h"
 #include "platform/system/profile.h"
 #include "platform/system/user_channel.h"
 #include "settings/chart_display_settings.h"
@@ -93,6 +95,27 @@ double Changed(double value) { return value == 0 ? 3 : value * 2; }
 // The same with more digits than any write format shows ("%.3f", "%.3g", "%.3e").
 double ChangedFinely(double value) { return Changed(value) * (1 + 1 / 3e5); }
 
+// The options a control edits, with its range: the other end from the default, and a value beyond.
+struct BoundedOption {
+  const char* field;
+  const char* section;
+  const char* key;
+  int low;
+  int high;
+};
+constexpr BoundedOption kBoundedOptions[] = {
+    {"Animation3D", "Display", "3d-animation", 0, 1},   {"Navigation", "Display", "navigation", 0, 1},
+    {"Sound", "Display", "sound", 0, 1},                {"ShowFit", "Display", "ShowFit", 0, 1},
+    {"AlphaDecayModel", "AlphaDecay", "Model", 0, 3},   {"SpontaneousFissionModel", "SpontaneousFission", "Model", 0, 5},
+};
+
+// The row's value changed within its control's range where it has one.
+double ChangedOption(const OptionDefault& row, double changed) {
+  for (const BoundedOption& bounded : kBoundedOptions)
+    if (row.field == bounded.field) return row.value == bounded.high ? bounded.low : bounded.high;
+  return changed;
+}
+
 class ProgramIniTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -143,9 +166,9 @@ TEST_F(ProgramIniTest, EverySettingWrittenReadsBackEqual) {
   int fine = 0;
   for (const OptionDefault& row : OptionDefaults())
     if (row.inSettingsFile) {
-      row.set(*gOptions, ChangedFinely(row.value));
+      row.set(*gOptions, ChangedOption(row, ChangedFinely(row.value)));
       if (row.get(*gOptions) == ChangedFinely(row.value)) ++fine;
-      else row.set(*gOptions, Changed(row.value));
+      else row.set(*gOptions, ChangedOption(row, Changed(row.value)));
       options.push_back(row.get(*gOptions));
     }
   for (const OtherSetting& row : OtherSettings()) {
@@ -201,6 +224,39 @@ TEST_F(ProgramIniTest, AWordInANumberKeyGivesTheDefaultWithAWarning) {
   InstallUserChannel(std::move(previous));
 }
 
+// An option a control edits (a box of the Preferences dialog, a model's radio buttons) is read
+// within the control's range: both ends are taken; beyond them the default, with a note naming
+// the row. A row no control bounds is read as written.
+TEST_F(ProgramIniTest, OptionsAControlEditsKeepItsRange) {
+  for (const BoundedOption& bounded : kBoundedOptions) {
+    const auto row = std::find_if(OptionDefaults().begin(), OptionDefaults().end(),
+                                  [&](const OptionDefault& r) { return r.field == bounded.field; });
+    ASSERT_NE(row, OptionDefaults().end()) << bounded.field;
+    for (const int value : {bounded.low, bounded.high, bounded.low - 1, bounded.high + 1, bounded.high + 5}) {
+      SCOPED_TRACE(Format("%s = %d", bounded.field, value));
+      folder_.Write("zefapp.ini", Format("[%s]\n%s=%d\n[ClusterEmission]\nA_cluster=%d\n", bounded.section,
+                                         bounded.key, value, 300 + value));
+      auto channel = std::make_unique<RecordingUserChannel>();
+      RecordingUserChannel& messages = *channel;
+      std::unique_ptr<UserChannel> previous = InstallUserChannel(std::move(channel));
+      ReadProgramIni();
+      const std::unique_ptr<UserChannel> recorded = InstallUserChannel(std::move(previous));
+      EXPECT_EQ(gOptions->ACluster, 300 + value);
+      const bool inside = value >= bounded.low && value <= bounded.high;
+      EXPECT_EQ(row->get(*gOptions), inside ? value : row->value);
+      ASSERT_EQ(messages.Messages().size(), inside ? 0u : 1u);
+      if (!inside) {
+        EXPECT_NE(messages.Messages()[0].text.find(Format("line 2: \"%d\" is no value of \"%s\" in [%s] (a whole number "
+                                                          "from %d to %d): %g was taken.",
+                                                          value, bounded.key, bounded.section, bounded.low,
+                                                          bounded.high, row->value)),
+                  std::string::npos)
+            << messages.Messages()[0].text;
+      }
+    }
+  }
+}
+
 TEST_F(ProgramIniTest, PathsAreStoredWithoutTheirFolder) {
   struct Case {
     std::string* entry;
@@ -234,13 +290,13 @@ TEST_F(ProgramIniTest, PathsAreStoredWithoutTheirFolder) {
 TEST_F(ProgramIniTest, ReadsWindowsPathsNumbersAndTheUserDatabase) {
   folder_.Write("zefapp.ini", "[DefaultFiles]\nConfiguration=VOTH\\R2700_2019.zcn\nUserDBFFile=" + gWorkDir +
                                   "bin/user.dbf\n[ProtonDecay]\nUse=2.9\n[ClusterEmission]\nA_cluster=14.7\n"
-                                  "[SpontaneousFission]\nModel=-1.5\n[RDG_Value]\nWidth=-2\nSec=0\nSecS=1\n");
+                                  "[SpontaneousFission]\nModel=5.9\n[RDG_Value]\nWidth=-2\nSec=0\nSecS=1\n");
   ReadProgramIni();
   EXPECT_EQ(gDefaultConfigFile, "VOTH/R2700_2019.zcn");
   EXPECT_EQ(gUserDatabaseFile, "user.dbf");
   EXPECT_EQ(gOptions->ProtonDecayUse, 2);
   EXPECT_EQ(gOptions->ACluster, 14);
-  EXPECT_EQ(gOptions->SpontaneousFissionModel, -1);
+  EXPECT_EQ(gOptions->SpontaneousFissionModel, 5);
   EXPECT_EQ(gChartIdentSettings.values.width, -2);
   EXPECT_EQ(gChartIdentSettings.halfLifeStyle, 0);
   EXPECT_EQ(gChartIdentSettings.secondStyle, 1);

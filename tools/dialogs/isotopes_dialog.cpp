@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "editors/design_matrices/colour_control.h"
-#include "engine/nucleus_rate.h"
 #include "foundation/chart_tables.h"
 #include "foundation/element_names.h"
 #include "foundation/mass_source_text.h"
@@ -38,12 +37,6 @@ void RefreshMainWindow() {
   Send(gMainWindowTarget, kCmToggleNavigation);
 }
 
-// The chart's "Show" settings changed: the results of the nuclei the rate
-// driver no longer calculates go (the others stay), then the chart is drawn.
-void FollowShownKinds() {
-  if (RemoveResultsTheChartRefuses() > 0) gDocumentModified = 1;
-  RefreshMainWindow();
-}
 
 void ReportUnwritten(const std::string& path) {
   User().MessageBox("The table could not be written to \"" + path + "\".", "Error!", mb::kOk | mb::kIconError);
@@ -165,7 +158,7 @@ void TIsotopDlg::ShowKindsChanged() {
   gOptions->ShowIsomers = IsChecked(kShowIsomersBox) ? 1 : 0;
   gOptions->ShowUnbound = IsChecked(kShowUnboundBox) ? 1 : 0;
   gOptions->ShowUnknown = IsChecked(kShowUnknownBox) ? 1 : 0;
-  FollowShownKinds();
+  RefreshMainWindow();
 }
 
 void TIsotopDlg::IncludeUnboundChanged() {
@@ -257,7 +250,7 @@ void TIsotopDlg::CmOk() {
 
 void TIsotopDlg::CmCancel() {
   RestoreDisplayOptions(saved_);
-  FollowShownKinds();
+  RefreshMainWindow();
   TCNSDlg::CmCancel();
 }
 

@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "settings/program_options.h"
+
 namespace zefa {
 
 class Celement;
@@ -42,8 +44,6 @@ enum DecayCalculatorControl : int {
   kFinalModelNote = 7381,     // fission: beside the half-life used, when it is model 0's
 };
 
-inline constexpr int kAlphaModelCount = 4;
-inline constexpr int kFissionModelCount = 6;
 // The spontaneous-fission formulas are systematics of the nuclei from thorium
 // on; lighter nuclei are outside their reach and get no half-life from them.
 inline constexpr int kSpontaneousFissionLowestZ = 90;

@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "engine/spectrometer_tuning.h"
 #include "platform/ui/command_ids.h"
 #include "editors/nucleus_target/tests/matter_block_fixture.h"
 #include "editors/nucleus_target/thickness_calibration_dialog.h"
@@ -104,6 +107,26 @@ TEST_F(MatterBlockDialogTest, ReactionsInAMaterialSwitchTheSlitsOff) {
   EXPECT_FALSE(material->Plane(0).slits.IsEnabled());
   EXPECT_FALSE(material->Plane(1).slits.IsEnabled());
   EXPECT_EQ(mainWindow_.commands, std::vector<int>{kCmRefreshSetupPanel});
+}
+
+// A retuning no document would hold is refused: the dipole keeps its field, the document is not
+// modified, and the user is told once.
+TEST_F(MatterBlockDialogTest, ARefusedRetuneLeavesTheLineAndTheDocument) {
+  auto* material = static_cast<BLOCK_Compound_CS*>(Add(kMaterialBlock, "Degrader"));
+  BLOCK_D* dipole = AddDipole("D1");
+  dipole->SetField(1.25);
+  UseTunedLineCheck([] { return std::optional<std::string>("D1 would get \"Brho\" 2e+06 Tm"); });
+  gDocumentModified = 0;
+  TMatDlg dialog(nullptr, *material, kMaterialFull);
+  dialog.show();
+  ClickControl(dialog, kRetuneButton);
+  QApplication::processEvents();
+  UseTunedLineCheck({});
+  EXPECT_EQ(dipole->MainField(), 1.25);
+  EXPECT_EQ(gDocumentModified, 0);
+  EXPECT_TRUE(mainWindow_.commands.empty());
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].text.find("D1 would get"), std::string::npos);
 }
 
 TEST_F(MatterBlockDialogTest, RetuneFollowsTheMaterialAndIsHiddenForACup) {

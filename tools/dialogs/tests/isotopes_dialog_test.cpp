@@ -13,6 +13,7 @@
 #include "platform/system/profile.h"
 #include "platform/ui/command_ids.h"
 #include "editors/design_matrices/colour_control.h"
+#include "engine/nucleus_rate.h"
 #include "engine/result_registry.h"
 #include "foundation/calculated_fragment.h"
 #include "settings/chart_display_settings.h"
@@ -84,9 +85,9 @@ TEST_F(IsotopesDialog, ShowsTheNucleusAndQuitRestoresTheDisplayOptions) {
   EXPECT_EQ(mainWindow_.commands, (std::vector<int>{kCmRefreshIsoTable, kCmToggleNavigation, kCmToggleNavigation}));
 }
 
-// "Show unknown" turned off removes the results of the "Unknown" nuclei, whose rates a new
-// process would not calculate, and keeps the others; turned on again it removes nothing.
-TEST_F(IsotopesDialog, ShowUnknownOffRemovesTheResultsOfUnknownNucleiOnly) {
+// "Show unknown" turned off and on again chooses what the chart shows: every result stays, and
+// the document is not modified by it.
+TEST_F(IsotopesDialog, ShowUnknownOffAndOnKeepsEveryResult) {
   const Celement unknown(6, 16);
   const int state = GetNuclideState(unknown);
   SetNuclideState(unknown, kStateUnknown);
@@ -100,11 +101,16 @@ TEST_F(IsotopesDialog, ShowUnknownOffRemovesTheResultsOfUnknownNucleiOnly) {
   dialog.show();
   ASSERT_EQ(gOptions->ShowUnknown, 1);
   gDocumentModified = 0;
+  const std::vector<int> both = registered();
+  ASSERT_EQ(both.size(), 2u);
   Press(dialog, kShowUnknownBox);
-  EXPECT_EQ(registered(), std::vector<int>{carbon_.GetN()});
-  EXPECT_EQ(gDocumentModified, 1);
+  EXPECT_EQ(gOptions->ShowUnknown, 0);
+  EXPECT_EQ(registered(), both);
+  EXPECT_EQ(ResultsTheChartHides(), 1);
   Press(dialog, kShowUnknownBox);
-  EXPECT_EQ(registered(), std::vector<int>{carbon_.GetN()});
+  EXPECT_EQ(registered(), both);
+  EXPECT_EQ(ResultsTheChartHides(), 0);
+  EXPECT_EQ(gDocumentModified, 0);
   Press(dialog, kIdCancel);
   ClearResults();
   SetNuclideState(unknown, state);
