@@ -166,6 +166,7 @@ bool McRecordSet::FollowLine() {
   bool gone = false;
   const auto onLine = [this, &gone](const BLOCK* b) {
     BLOCK* now = binding_->Rebound(b);
+    if (now && !now->IsEnabled()) now = nullptr;  // switched off: out of the beam line
     if (b && !now && lineLost_.empty()) lineLost_ = binding_->LabelOf(b);
     gone = gone || (b && !now);
     return now;

@@ -196,7 +196,7 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
   // After an edit of the line (another line generation) every run is replaced by its
   // copy on the line as it is now, each block found again (LineBinding), not yet
   // prepared, and the workers with their copies of the old line are dropped; when a block
-  // is gone the set stops (LineLost). True when the runs are bound to the line in force.
+  // is gone or switched off the set stops (LineLost). True when the runs are bound to the line in force.
   bool FollowLine();
   // FollowLine and, when it replaced the runs, their weighing and preparation
   // (PrepareAgain). False when the set stopped.

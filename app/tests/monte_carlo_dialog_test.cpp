@@ -607,7 +607,9 @@ TEST_F(MonteCarloWorkersTest, AWindowFollowsTheLineACommandReplacesOrSaysWhyItSt
       EXPECT_EQ(user_.Channel().StatusTexts().back(), BlockLeftTheLineText(label)) << command.what;
     }
     delete window;
-    if (command.stops) EXPECT_EQ(user_.Channel().StatusTexts().back(), "") << command.what;  // the notice went with it
+    if (command.stops) {
+      EXPECT_EQ(user_.Channel().StatusTexts().back(), "") << command.what;  // the notice went with the window
+    }
     readDocument();
   }
   // The dialog's next run, on the line read again.

@@ -1,12 +1,12 @@
 // A Monte Carlo plot's runs after a command replaced or edited the line between two slices
 // (under a hold, as a command does while the plot window stays open), on a line of three
 // dipoles: a block before or after the plotted one deleted, one inserted, the plotted one
-// moved, two swapped, a block switched off and on, the plotted one deleted, a line put back
-// from its copy (a refused deck), the same document read again and another one; on one and
-// on four workers, with the plot running or paused (a paused plot prepares its runs again
-// as it goes on). The runs stay on their block wherever it stands: the next slice gives the
-// events of a plot started on the edited line from the same streams, or, when the plotted
-// block is gone, the plot stops and names it. Run under the address sanitizer, any use of a
+// moved, two swapped, a block switched off and on, the plotted one deleted or switched off,
+// a line put back from its copy (a refused deck), the same document read again and another
+// one; on one and on four workers, with the plot running or paused (a paused plot prepares
+// its runs again as it goes on). The runs stay on their block wherever it stands: the next
+// slice gives the events of a plot started on the edited line from the same streams, or,
+// when the plotted block is gone or switched off, the plot stops and names it. Run under the address sanitizer, any use of a
 // block the edit freed fails the test. The program's gates stay on their blocks as well,
 // and a gate changed under a plot restarts its counts.
 
@@ -127,6 +127,7 @@ class McLineEditTest : public MonteCarloRunTest {
          false, true},
         {"the same document read again", [&] { ReadDocument(three); }, false, false},
         {"the plotted dipole deleted", [] { delete SecondDipole(); }, true, true},
+        {"the plotted dipole switched off", [] { SecondDipole()->SetEnabled(false); }, true, false},
         {"another document read", [&] { ReadDocument(thicker, "other.zpp"); }, true, false},
     };
     bool paused = false;
@@ -145,7 +146,7 @@ class McLineEditTest : public MonteCarloRunTest {
       });
       const McRecordSet& records = *followed.records;
       if (edit.stops) {
-        EXPECT_EQ(now, nullptr) << label;
+        EXPECT_TRUE(now == nullptr || !now->IsEnabled()) << label;  // gone or switched off
         EXPECT_EQ(records.LineLost(), BlockLeftTheLineText("Dipole 2")) << label;
         EXPECT_TRUE(records.Finished()) << label;
         for (const LineEvent& e : followed.second) EXPECT_EQ(std::get<1>(e), -1) << label;
