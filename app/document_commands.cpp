@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/calculation_commands.h"
+#include "beamline/line_copy.h"
 #include "editors/nucleus_target/beam_dialog.h"
 #include "engine/result_registry.h"
 #include "foundation/calculated_fragment.h"
@@ -13,6 +14,7 @@
 #include "platform/system/file_text.h"
 #include "platform/system/regular_file.h"
 #include "platform/system/user_channel.h"
+#include "plot/mc_records.h"
 #include "documents/appended_blocks.h"
 #include "documents/document_model.h"
 #include "documents/document_text.h"
@@ -117,6 +119,7 @@ int ReadVersionedFile(const std::string& path, bool configOnly, const char* tooO
   else
     result = {-1, document.Check().value_or("")};
   if (result.code >= 0) {
+    MarkLineRead(NormalPath(path));
     ui::gBeamTargetChanged = true;
     return versionCode;
   }
@@ -138,6 +141,7 @@ bool DocumentCommands::OpenDocument(const std::string& path, bool fromRecentList
     gDocumentComment = previousComment;
     return false;
   }
+  ClearMcStatusNotice();  // a plot's notice is of the document before
   documentFile_ = NormalPath(path);
   const int major = MajorOf(versionCode);
   if (!fromRecentList) host_.AddRecentFile(documentFile_);

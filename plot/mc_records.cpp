@@ -9,6 +9,7 @@
 #include "documents/result_stamp_text.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/followed_table_files.h"
+#include "montecarlo/monte_carlo_gate.h"
 #include "platform/system/progress_gauge.h"
 #include "platform/system/user_channel.h"
 #include "plot/fragment_texts.h"
@@ -46,7 +47,7 @@ int DrawnIsotope(distribution2P* byWeight, long turn, int count) {
 
 std::string McSettingsStamp() {
   // The settings are there from the stage that makes the projectile on.
-  return gInitStage >= 6 ? DocumentResultsStamp() : std::string();
+  return gInitStage >= 6 ? DocumentResultsStamp() + "\n" + GatesStampText() : std::string();
 }
 
 namespace {
@@ -61,7 +62,25 @@ std::string SettledStamp() {
 
 McRecordSet::McRecordSet(int recordKind) : recordKind_(recordKind) {}
 
-McRecordSet::~McRecordSet() = default;
+namespace {
+// The record set whose notice the status line shows; null when none does.
+const McRecordSet* gNoticeOwner = nullptr;
+}  // namespace
+
+void ClearMcStatusNotice() {
+  if (!gNoticeOwner) return;
+  gNoticeOwner = nullptr;
+  User().SetStatusText("");
+}
+
+McRecordSet::~McRecordSet() {
+  if (gNoticeOwner == this) ClearMcStatusNotice();
+}
+
+void McRecordSet::Notify(const std::string& text) {
+  User().SetStatusText(text);
+  gNoticeOwner = this;
+}
 
 int McRecordSet::AllocateMCRecords(int capacity) {
   FreeMCRecords();
@@ -147,6 +166,7 @@ bool McRecordSet::FollowLine() {
   bool gone = false;
   const auto onLine = [this, &gone](const BLOCK* b) {
     BLOCK* now = binding_->Rebound(b);
+    if (now && !now->IsEnabled()) now = nullptr;  // switched off: out of the beam line
     if (b && !now && lineLost_.empty()) lineLost_ = binding_->LabelOf(b);
     gone = gone || (b && !now);
     return now;
@@ -159,7 +179,7 @@ bool McRecordSet::FollowLine() {
   if (rayFile_) rayFile_->Rebind(onLine);
   if (gone) {
     lineLost_ = BlockLeftTheLineText(lineLost_.empty() ? std::string("followed") : lineLost_);
-    User().SetStatusText(lineLost_);
+    Notify(lineLost_);
     return false;
   }
   runs_ = std::move(rebound);
@@ -184,6 +204,8 @@ void McRecordSet::PrepareAgain() {
 
 int McRecordSet::InitializeMCRecords() {
   if (!FollowLine()) return 0;
+  if (!preparedStamp_.empty() && GatesStampText() != preparedGates_)
+    for (auto& run : runs_) run->TakeGatesInForce();
   if (workers_) stream_ = workers_->Stream();
   workers_.reset();  // they copy the runs as they are prepared now
   workersRefused_ = false;
@@ -220,9 +242,10 @@ void McRecordSet::TakePreparedStamp() {
   if (!preparedStamp_.empty() && stamp != preparedStamp_) {
     ++setupChanges_;
     ClearSums();
-    User().SetStatusText(kMcSettingsChangedText);
+    Notify(kMcSettingsChangedText);
   }
   preparedStamp_ = std::move(stamp);
+  preparedGates_ = GatesStampText();
   held_ = BackgroundWorkHeld();  // a hold that lives on may change more
 }
 
@@ -247,7 +270,10 @@ McIsotopeRun* McRecordSet::GetMCRecord(int i) const {
 }
 
 BLOCK* McRecordSet::LastBlock() const {
-  return lineLost_.empty() && !runs_.empty() ? runs_[0]->LastBlock() : nullptr;
+  if (!lineLost_.empty() || runs_.empty()) return nullptr;
+  // Until the runs follow an edited line their blocks may be gone: the block is looked up.
+  BLOCK* last = runs_[0]->LastBlock();
+  return binding_ && !binding_->Current() ? binding_->Rebound(last) : last;
 }
 
 void McRecordSet::ClearSums() {

@@ -49,9 +49,11 @@ std::string PercentText(double v) { return Format(v == 100 ? "%.1f%%" : v > 1 ? 
 
 template <typename Visit>
 void ForRunBlocks(const MonteCarloRun& run, Visit visit) {
+  const BLOCK* last = run.LastBlock();
+  if (last == nullptr) return;  // the run's block left the line: its counts are no block's
   for (BLOCK* b = gTargetBlock; b != nullptr; b = b->NextEnabledNotFit()) {
     visit(*b);
-    if (b == run.LastBlock()) break;
+    if (b == last) break;
   }
 }
 
@@ -89,6 +91,14 @@ void AddBlockLines(const BLOCK& b, std::vector<std::string>& lines) {
 
 MonteCarloTotals MonteCarloRunTotals(const MonteCarloRun& run) {
   MonteCarloTotals totals;
+  if (run.LastBlock() == nullptr) {  // the run's block left the line: the isotopes' own counts
+    for (int j = 0; j < run.IsotopeCount(); ++j) {
+      totals.passed += run.PassedRays(j);
+      totals.generated += run.GeneratedRays(j);
+    }
+    totals.transmission = totals.generated > 0 ? 100.0 * totals.passed / totals.generated : 0;
+    return totals;
+  }
   ForRunBlocks(run, [&](BLOCK& b) { totals.transmission *= 0.01 * b.Statistics().Percent(1); });
   for (int i = 0; i < BLOCK_Cible::kGateCount; ++i)
     if (run.GateActive(i)) totals.transmission *= 0.01 * gTargetBlock->GateStatistics(i).Percent(1);

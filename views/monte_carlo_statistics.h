@@ -21,7 +21,8 @@ class MonteCarloRun {
   virtual std::string Title() const = 0;
   // Note lines 0..2 of the plot window; "" when unset.
   virtual std::string Note(int i) const = 0;
-  // The last block of the run.
+  // The last block of the run; null when it has none (its block left the line): the blocks
+  // are then not listed.
   virtual BLOCK* LastBlock() const = 0;
   // The run's filter gate 0..3 is in use with a condition.
   virtual bool GateActive(int gate) const = 0;
@@ -34,6 +35,7 @@ class MonteCarloRun {
 
 struct MonteCarloTotals {
   double transmission = 100;  // %: the blocks' up to the last block, then the active gates'
+                              // (without a last block: the isotopes' passed over generated)
   int generated = 0;          // rays that entered the target
   int passed = 0;             // generated x transmission, truncated
 };

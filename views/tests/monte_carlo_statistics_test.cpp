@@ -102,6 +102,21 @@ TEST_F(MonteCarloStatisticsTest, IsotopeLinesShowTransmissionAndErrorWhenRaysWer
   EXPECT_EQ(LineStarting(lines, " #2"), " #2     32Si   400       400        100.0%  (+/-5.0%)    14  18   R10   14+");
 }
 
+// A run whose block left the line has no last block: no block is listed, and the total is the
+// isotopes' own, 150 of 500 rays (30 %), not the blocks' to the end of the line.
+TEST_F(MonteCarloStatisticsTest, ARunWithoutItsBlockListsNoBlockAndTotalsItsIsotopes) {
+  run_.last = nullptr;
+  run_.isotopes = {{Nucleus(16, 18, kProjectileFragmentation), 100, 200},
+                   {Nucleus(15, 17, kProjectileFragmentation), 50, 300}};
+  const MonteCarloTotals totals = MonteCarloRunTotals(run_);
+  EXPECT_EQ(totals.passed, 150);
+  EXPECT_EQ(totals.generated, 500);
+  EXPECT_NEAR(totals.transmission, 30, 1e-12);
+  const std::vector<std::string> lines = Lines();
+  EXPECT_FALSE(Has(lines, "Target"));
+  EXPECT_FALSE(Has(lines, "Slit box"));
+}
+
 TEST_F(MonteCarloStatisticsTest, BlocksListTheirLossesAndAThinStripperIsLeftOut) {
   const std::vector<std::string> lines = Lines();
   EXPECT_EQ(LineStarting(lines, "__Target"), "__Target                      100.0%");
