@@ -104,6 +104,11 @@ void TCalculDlg::FollowLine() {
   if (const std::string dropped = kept.DroppedText(); !dropped.empty()) User().SetStatusText(dropped);
 }
 
+void TCalculDlg::LineEdited() {
+  FillChargeStates();
+  Recalculate();
+}
+
 void TCalculDlg::TakeChosenBlock() {
   chosen_ = after_.At(SelectedIndex(kGoodiesAfterList));
   const bool intoMatter = chosen_ != nullptr && chosen_->IsMatter() && chosen_->GetKind() != kStripperBlock;

@@ -44,7 +44,7 @@ class TCalculDlg : public TCN2Dlg, private LineFollower {
   void CmCancel() override { CmQuit(); }
   void OnNucleusValid() override { Recalculate(); }
   void OnNucleusInvalid() override { BlankResults(); }
-  void LineEdited() override { Recalculate(); }
+  void LineEdited() override;
 
  private:
   // Fills the lists from the line as it is now; the "after" list at entry `after` (clamped).
