@@ -71,7 +71,7 @@ void TGraph2::FollowLine() {
     *b = now;
   }
   line_ = LineBinding();
-  DescribeAxes();
+  if (PlotCount() > 0) DescribeAxes();  // not before the set-up
 }
 
 void TGraph2::LineEdited() {
