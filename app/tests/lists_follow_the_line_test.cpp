@@ -1,5 +1,5 @@
 // The windows that list blocks of the line (the energy-loss calculator, the range optimiser,
-// the Monte Carlo dialog, a block panel of the setup panel) on a line of three dipoles and two
+// the Monte Carlo dialog with its charge states, a block panel of the setup panel) on a line of three dipoles and two
 // matter blocks, each holding the second matter block, under the edits a user makes in
 // commands: once the command has ended each window shows and uses its own block, wherever it
 // stands now and whatever its label became (after the same document was read again, the block
@@ -128,6 +128,10 @@ TEST_F(ListsFollowTheLineTest, EachWindowStaysOnItsBlockOrNamesItGone) {
     }
     QApplication::processEvents();
     EXPECT_EQ(panel.Block(), now);
+    auto* charges = testing_support::FindControl<QComboBox>(monteCarlo, ui::kChargeStateList);
+    std::vector<std::string> chargeLines;
+    for (int i = 0; i < charges->count(); ++i) chargeLines.push_back(charges->itemText(i).toStdString());
+    EXPECT_EQ(chargeLines, ui::ChargeStateLines(monteCarlo.EditedFragment())) << "the charge states of the line as it is now";
     if (now) {
       EXPECT_EQ(Shown(goodies, ui::kGoodiesAfterList), "after " + now->GetLabel());
       EXPECT_EQ(Shown(optimiser, ui::kRoDegraderList), now->GetLabel());
