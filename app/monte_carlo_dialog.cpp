@@ -163,16 +163,18 @@ void TCN_MC_Dlg::SetupWindow() {
 
 void TCN_MC_Dlg::FillBlockLists() {
   McLineBlocks blocks = CurrentMcLineBlocks();
-  lineBlocks_ = std::move(blocks.line);
-  matterBlocks_ = std::move(blocks.matter);
-  const std::vector<std::string> labels = BlockLabels(lineBlocks_), matter = BlockLabels(matterBlocks_);
-  const int position = std::max(BlockIndex(lineBlocks_, block_), 0);
-  int matterPosition = BlockIndex(matterBlocks_, block_);
+  lineBlocks_.List(std::move(blocks.line));
+  matterBlocks_.List(std::move(blocks.matter));
+  const std::vector<BLOCK*>& line = lineBlocks_.Listed();
+  const std::vector<BLOCK*>& matterLine = matterBlocks_.Listed();
+  const std::vector<std::string> labels = BlockLabels(line), matter = BlockLabels(matterLine);
+  const int position = std::max(BlockIndex(line, block_), 0);
+  int matterPosition = BlockIndex(matterLine, block_);
   if (matterPosition < 0) {
     matterPosition = 0;
-    for (BLOCK* b : matterBlocks_)
-      if (BlockIndex(lineBlocks_, b) < position) ++matterPosition;
-    matterPosition = std::min(matterPosition, static_cast<int>(matterBlocks_.size()) - 1);
+    for (BLOCK* b : matterLine)
+      if (BlockIndex(line, b) < position) ++matterPosition;
+    matterPosition = std::min(matterPosition, static_cast<int>(matterLine.size()) - 1);
   }
   for (int id : {kMcXBlockList, kMcYBlockList}) {
     FillList(id, labels);
@@ -309,14 +311,12 @@ void TCN_MC_Dlg::ShowReactionControls() {
   ShowControl(kMcPrefragmentsButton, IsFissionReaction(gChosenReaction));
 }
 
-BLOCK* TCN_MC_Dlg::BlockAt(const std::vector<BLOCK*>& blocks, int index) { return BlockAtIndex(blocks, index); }
-
 bool TCN_MC_Dlg::CheckAxes() {
   for (bool x : {true, false}) {
     const Axis a = AxisOf(x);
-    a.component.block = BlockAt(lineBlocks_, SelectedIndex(a.blocks));
-    a.component.start = BlockAt(matterBlocks_, SelectedIndex(a.start));
-    a.component.stop = BlockAt(matterBlocks_, SelectedIndex(a.stop));
+    a.component.block = lineBlocks_.At(SelectedIndex(a.blocks));
+    a.component.start = matterBlocks_.At(SelectedIndex(a.start));
+    a.component.stop = matterBlocks_.At(SelectedIndex(a.stop));
   }
   const auto refuse = [](const char* text) {
     User().MessageBox(text, "Check settings!", mb::kIconError);
@@ -363,19 +363,30 @@ void TCN_MC_Dlg::FollowLine() {
     for (const TransPlot_component::Which which : TransPlot_component::kPointers)
       axis->Pointer(which) = rebound(axis->Pointer(which));
   binding_ = LineBinding();
-  // The lists show the line in force, each at the position from the stripper it showed.
+  // The lists show the line in force, each choice on its block, the first entry when it is gone.
+  const ListedBlocks line = lineBlocks_, matter = matterBlocks_;
   struct Shown {
     int list;
     int index;
-    const std::vector<BLOCK*>& blocks;
+    const ListedBlocks& before;
+    const ListedBlocks& after;
   };
   std::vector<Shown> shown;
-  for (const int list : {kMcXBlockList, kMcYBlockList}) shown.push_back({list, SelectedIndex(list), lineBlocks_});
+  for (const int list : {kMcXBlockList, kMcYBlockList})
+    shown.push_back({list, SelectedIndex(list), line, lineBlocks_});
   for (const int list : {kMcXStartList, kMcXStopList, kMcYStartList, kMcYStopList})
-    shown.push_back({list, SelectedIndex(list), matterBlocks_});
+    shown.push_back({list, SelectedIndex(list), matter, matterBlocks_});
   FillBlockLists();
+  KeptChoices kept;
   for (const Shown& s : shown)
-    if (s.index >= 0) SelectIndex(s.list, std::min(s.index, static_cast<int>(s.blocks.size()) - 1));
+    if (s.index >= 0) SelectIndex(s.list, std::max(kept.Keep(s.before, s.index, s.after), 0));
+  if (const std::string dropped = kept.DroppedText(); !dropped.empty()) User().SetStatusText(dropped);
+}
+
+void TCN_MC_Dlg::LineEdited() {
+  FollowLine();
+  FillChargeStates();
+  ShowResultCount();
 }
 
 void TCN_MC_Dlg::CmOk() {
@@ -417,7 +428,7 @@ void TCN_MC_Dlg::CmCalculationToFile() {
   SelectIndex(kMcYStartList, 0);
   for (int l = 0; l < kRayFileLocationCount; ++l)
     gRayGenerator.locationBlocks[l] =
-        l < gRayGenerator.locationCount ? BlockAt(lineBlocks_, gRayGenerator.locations[l]) : nullptr;
+        l < gRayGenerator.locationCount ? lineBlocks_.At(gRayGenerator.locations[l]) : nullptr;
   CmOk();
 }
 

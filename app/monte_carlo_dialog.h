@@ -4,7 +4,11 @@
 // the two quantities to plot and their blocks, and the gates; OK and
 // "Monte Carlo calculation 2D-plot" start a run in a plot window and the
 // dialog stays open for the next one. The axis choices are kept for the next
-// dialog as they change; Quit closes, the close box also keeps the source.
+// dialog as they change; Quit closes, the close box also keeps the source. Its
+// lists follow the line: after an edit they are filled again, each choice kept on
+// its block (a choice whose block left the line falls back to the first entry,
+// its block named in the status line), and the charge states and the count of
+// results are shown anew.
 
 #include <QPointer>
 #include <memory>
@@ -12,6 +16,8 @@
 
 #include "app/monte_carlo_run.h"
 #include "beamline/line_copy.h"
+#include "views/line_follower.h"
+#include "views/listed_blocks.h"
 #include "montecarlo/conjugate_fragment.h"
 #include "editors/mechanisms/scan_request_dialogs.h"
 #include "plot/window/mc_transmission_window.h"
@@ -68,7 +74,7 @@ inline constexpr int kMcRayFileDialog = 1058;
 inline constexpr int kMcIsotopeListDialog = 17391;
 inline constexpr int kMcInputRaysDialog = 17487;
 
-class TCN_MC_Dlg : public TCN2reactDlg {
+class TCN_MC_Dlg : public TCN2reactDlg, private LineFollower {
   Q_OBJECT
 
  public:
@@ -128,20 +134,19 @@ class TCN_MC_Dlg : public TCN2reactDlg {
   // The dialog's nucleus under the chosen reaction alone, calculated by the
   // main window under every mechanism, with its report.
   void CmDistributionCalculation();
-  // The block of a list position: `blocks` from the stripper on, null beyond.
-  static BLOCK* BlockAt(const std::vector<BLOCK*>& blocks, int index);
   bool CheckAxes();
-  // After an edit of the line: the gates, the dialog's block and the axes' blocks taken at
-  // their places in the line in force (the stripper when a place is empty), the lists filled again.
+  // After an edit of the line: the gates, the dialog's block and the axes' blocks taken on the
+  // line in force (the stripper when one is gone), the lists filled again, each choice on its block.
   void FollowLine();
+  void LineEdited() override;
 
   TransPlot_component x_;
   TransPlot_component y_;
   int source_;
   BLOCK* block_;
-  std::vector<BLOCK*> lineBlocks_;    // from the stripper to the first Faraday cup
-  std::vector<BLOCK*> matterBlocks_;  // the matter blocks among them
-  LineBinding binding_;               // the line the pointers above belong to
+  ListedBlocks lineBlocks_;    // from the stripper to the first Faraday cup
+  ListedBlocks matterBlocks_;  // the matter blocks among them
+  LineBinding binding_;        // the line block_ and the axes' blocks belong to
   bool xDeposition_ = false, yDeposition_ = false, xEnvelope_ = false, yEnvelope_ = false;
   bool rayFileRequest_ = false;
   bool ready_ = false;

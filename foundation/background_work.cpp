@@ -46,7 +46,10 @@ BackgroundWorkHold::BackgroundWorkHold() {
   for (BackgroundWork* work : own) work->HoldBegins();
 }
 
-BackgroundWorkHold::~BackgroundWorkHold() { --tBackgroundWorkHolds; }
+BackgroundWorkHold::~BackgroundWorkHold() {
+  if (--tBackgroundWorkHolds > 0) return;
+  for (BackgroundWork* work : BackgroundWork::OwnWork()) work->HoldEnds();
+}
 
 bool BackgroundWorkHeld() { return tBackgroundWorkHolds > 0; }
 

@@ -26,6 +26,8 @@ class BackgroundWork {
   virtual void Settle() {}
   // A hold begins, every work of the thread settled whatever the order they registered in.
   virtual void HoldBegins() {}
+  // The outermost hold of the thread ended: what it changed is done.
+  virtual void HoldEnds() {}
 
  private:
   friend class BackgroundWorkHold;

@@ -88,7 +88,8 @@ TShowBlock::TShowBlock(QWidget* parent, BLOCK* block, bool inactive)
     cupBox_ = new QCheckBox(this);
     cupBox_->setGeometry(140, 1, 14, 14);
     cupBox_->setChecked(block->IsEnabled());
-    QObject::connect(cupBox_, &QCheckBox::toggled, this, [this] { Command(kCmBlockPanelCup); });
+    // Sent, so that the switch is made under a hold, as every command is.
+    QObject::connect(cupBox_, &QCheckBox::toggled, this, [this] { ui::Send(this, kCmBlockPanelCup); });
   }
   OnCommand(kCmBlockPanelButton, [this] { OpenBlockDialog(); });
   OnCommand(kCmRefreshSetupPanel, [this] { Refresh(); });

@@ -5,7 +5,7 @@
 namespace zefa {
 
 namespace {
-constexpr double kPi = 3.14159265;
+constexpr double kRotationPi = 3.14159265;
 }
 
 void Matrix3D::SetIdentity() {
@@ -26,7 +26,7 @@ void Matrix3D::Translate(double a, double b, double c) {
 }
 
 void Matrix3D::Rotate(int a, int b, double degrees) {
-  const double angle = degrees * kPi / 180;
+  const double angle = degrees * kRotationPi / 180;
   const double c = std::cos(angle), s = std::sin(angle);
   for (int k = 0; k < 4; ++k) {
     const double va = m_[a][k], vb = m_[b][k];

@@ -18,7 +18,7 @@ namespace {
 constexpr int kOptimumModeCount = 4;
 constexpr int kMinPoints = 4;
 constexpr int kMaxPoints = 2000;
-constexpr int kCellLimit = 15;
+constexpr int kOptimumCellLimit = 15;
 constexpr int kTargetOptimizationOptionGroup = 24;  // "TargetOptimization"
 constexpr int kTargetOptimizationHelp = 18018;
 
@@ -30,7 +30,7 @@ TOptTargetDlg::TOptTargetDlg(QWidget* parent) : Dialog(parent, kTargetOptimizati
 
 void TOptTargetDlg::SetupWindow() {
   SetChecked(kOptimumModeFirst + std::clamp(gOptions->TargetOptimizationMode, 0, kOptimumModeCount - 1));
-  SetTextLimit(kOptimumPointCount, kCellLimit - 1);
+  SetTextLimit(kOptimumPointCount, kOptimumCellLimit - 1);
   SetNumberField(kOptimumPointCount, "Number of points", {kMinPoints, kMaxPoints, true, true, "", true});
   SetText(kOptimumPointCount, Format("%d", gOptimumTargetPointCount));
   SetChecked(kOptimumSmoothing, gOptions->SplineOptimalTarget != 0);

@@ -60,25 +60,28 @@ bool TGraph2::SelectedForRun(int entry) const {
 
 void TGraph2::AddRateFigures(McRates& rates) const { rates.beamPerEvent = beamPerRate_; }
 
-bool TGraph2::FollowLine() {
-  if (line_.Current()) return true;
+void TGraph2::FollowLine() {
+  if (line_.Current()) return;
   DetectorSet& s = detectors_.blocks;
-  std::string lost;
   for (BLOCK** b : {&s.dEDetector, &s.dE2Detector, &s.tkeDetector, &s.xDetector, &s.x2Detector, &s.yDetector,
                     &s.tofStart, &s.tofStop, &s.referenceBlock, &s.plotSlots[0], &s.plotSlots[1], &s.plotSlots[2],
                     &s.plotSlots[3], &s.plotSlots[4]}) {
     BLOCK* now = line_.Rebound(*b);
-    if (*b && !now && lost.empty()) lost = line_.LabelOf(*b);
+    if (*b && !now && lost_.empty()) lost_ = line_.LabelOf(*b);
     *b = now;
   }
   line_ = LineBinding();
-  if (lost.empty()) return true;
-  Fail(BlockLeftTheLineText(lost), kCmPlotOptions);
-  return false;
+  if (PlotCount() > 0) DescribeAxes();  // not before the set-up
+}
+
+void TGraph2::LineEdited() {
+  FollowLine();
+  Invalidate();
 }
 
 void TGraph2::PrepareRun() {
-  if (!FollowLine()) return;
+  FollowLine();
+  if (!lost_.empty()) return Fail(BlockLeftTheLineText(lost_), kCmPlotOptions);
   static const PlotOptions kDefaults;
   const PlotOptions& options = gPlotOptions ? *gPlotOptions : kDefaults;
   TMyGauge popup("2D MonteCarlo plot", 100, 50);

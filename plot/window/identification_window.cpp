@@ -122,10 +122,7 @@ void TGraph2::SetupWindow() {
     RequestClose();
     return;
   }
-  std::string note, xTitle, yTitle;
-  BLOCK* xBlock = DescribeAxis(0, note, xTitle);
-  if (!note.empty() && note[0] != ' ') note += " ** ";
-  BLOCK* yBlock = DescribeAxis(1, note, yTitle);
+  const auto [xBlock, yBlock] = DescribeAxes();
   DetectorSet& s = detectors_.blocks;
   s.plotSlots[0] = DownstreamOf(xBlock, yBlock);
   s.plotSlots[1] = UpstreamOf(xBlock, yBlock);
@@ -137,9 +134,7 @@ void TGraph2::SetupWindow() {
   SetTitle(k.title);
   SetNote(SettingsSummaryText(0, false).c_str(), 0);
   SetNote(SettingsSummaryText(1, false).c_str(), 1);
-  SetNote(note.c_str(), 2);
   TMyPlot& plot = Plot(0);
-  plot.SetAxisTitles(xTitle.c_str(), yTitle.c_str());
 
   IdPoints points;
   for (int code = 0; code < kIdQuantityCount; ++code) points.values[code] = values_[code], points.widths[code] = widths_[code];
@@ -195,6 +190,16 @@ int TGraph2::TraceNuclei() {
     for (int code = 0; code < kIdQuantityCount; ++code) values_[code][i] = q.values[code], widths_[code][i] = q.widths[code];
   }
   return 1;
+}
+
+std::array<BLOCK*, 2> TGraph2::DescribeAxes() {
+  std::string note, xTitle, yTitle;
+  BLOCK* xBlock = DescribeAxis(0, note, xTitle);
+  if (!note.empty() && note[0] != ' ') note += " ** ";
+  BLOCK* yBlock = DescribeAxis(1, note, yTitle);
+  SetNote((lost_.empty() ? note : "The detector block " + lost_ + " left the beam line").c_str(), 2);
+  Plot(0).SetAxisTitles(xTitle.c_str(), yTitle.c_str());
+  return {xBlock, yBlock};
 }
 
 BLOCK* TGraph2::DescribeAxis(int axis, std::string& note, std::string& title) {

@@ -6,9 +6,10 @@
 // A missing detector is reported and the window closes through a posted
 // close request; it never deletes itself during its set-up. Its Monte Carlo
 // run samples one cell per selected nucleus (and RF bunch) whose axis
-// distributions come from the nucleus's transmission and traces; a run started
-// after the line was edited takes the detector blocks at their places in the
-// line as it is now, and one of them gone is reported as a missing detector.
+// distributions come from the nucleus's transmission and traces. The window
+// follows the line: after an edit its header, axis titles and calibrations are
+// those of its detector blocks as they are now; a detector block that left the
+// line is named in the header, and Start reports it and closes the window.
 
 #include <array>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "plot/identification_quantities.h"
 #include "numerics/plot_cell_samplers.h"
 #include "plot/window/monte_carlo_window.h"
+#include "views/line_follower.h"
 
 namespace zefa {
 
@@ -31,7 +33,7 @@ inline constexpr int kCmPlotOptions = 18900;
 // The main window's reset after a detector thickness was changed.
 inline constexpr int kCmResetAfterThickness = 26277;
 
-class TGraph2 : public TMcGraph {
+class TGraph2 : public TMcGraph, private LineFollower {
   Q_OBJECT
 
  public:
@@ -62,10 +64,13 @@ class TGraph2 : public TMcGraph {
   int TraceNuclei();
   // Writes the axis's title and note, sets its calibration; returns its measuring block.
   BLOCK* DescribeAxis(int axis, std::string& note, std::string& title);
+  // The header's detector line, the axis titles and calibrations; the two measuring blocks.
+  std::array<BLOCK*, 2> DescribeAxes();
   void RequestClose();
-  // The detector blocks at their places in the line as it is now (LineBinding); false, told
-  // and closing, when one of them left the line.
-  bool FollowLine();
+  // The detector blocks on the line as it is now (LineBinding), described anew; the first that
+  // left the line is kept in lost_ and named in the header.
+  void FollowLine();
+  void LineEdited() override;
   // The registry entries a run takes: the header's charge and reaction
   // choices, and only the first entry's nucleus unless all reactions are plotted.
   bool SelectedForRun(int entry) const;
@@ -75,6 +80,7 @@ class TGraph2 : public TMcGraph {
   int nucleiPerPeriod_ = 0;
   Detectors detectors_;
   LineBinding line_;  // the line the detector blocks belong to
+  std::string lost_;  // the label of a detector block that left the line
   std::array<std::vector<double>, kIdQuantityCount> values_;
   std::array<std::vector<double>, kIdQuantityCount> widths_;
   std::vector<double> yields_;

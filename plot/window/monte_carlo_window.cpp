@@ -17,6 +17,7 @@
 #include "plot/mc_statistics_box.h"
 #include "plot/projection.h"
 #include "plot/spectrum_2d.h"
+#include "platform/ui/dialog_watch.h"
 #include "platform/ui/file_dialogs.h"
 #include "settings/program_paths.h"
 #include "plot/window/plot_tool_box.h"
@@ -298,7 +299,9 @@ std::unique_ptr<distribution2> TMcGraph::ProjectFirstPlot(int kind, ValueRange& 
 }
 
 void TMcGraph::RunSlice() {
-  if (!run_ || !McRunGoing(control_.State())) return;
+  // No slice while a modal dialog (a matter dialog editing its block in place) may still be
+  // cancelled: what it changed is judged once, at the first slice after it closed.
+  if (!run_ || !McRunGoing(control_.State()) || ui::ModalDialogRunning()) return;
   FollowSettings();
   const McSliceRun::Stop stop = run_->RunSlice(sliceEvents_);
   const double now = NowSeconds();

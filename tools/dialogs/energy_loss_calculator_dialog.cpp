@@ -7,6 +7,7 @@
 #include "editors/nucleus_target/material_dialog.h"
 #include "foundation/constants.h"
 #include "foundation/text_format.h"
+#include "platform/system/user_channel.h"
 #include "platform/ui/shell_open.h"
 #include "reactions/production_cross_section.h"
 #include "settings/global_objects.h"
@@ -42,10 +43,6 @@ std::vector<std::string> Labels(const std::vector<BLOCK*>& blocks, const char* f
   return labels;
 }
 
-BLOCK* BlockAt(const std::vector<BLOCK*>& blocks, int index) {
-  return index >= 0 && index < static_cast<int>(blocks.size()) ? blocks[index] : nullptr;
-}
-
 }  // namespace
 
 TCalculDlg::TCalculDlg(QWidget* parent)
@@ -67,7 +64,7 @@ void TCalculDlg::SetupWindow() {
   ShowControl(kIdOk, false);
   ListBlocks(gOptions != nullptr ? gOptions->CalculatorDefault : 0);
   const PlotOptions options = gPlotOptions != nullptr ? *gPlotOptions : PlotOptions();
-  SelectFlight(FlightChoiceIndex(flightBlocks_, options.tofStart), FlightChoiceIndex(flightBlocks_, options.tofStop));
+  SelectFlight(FlightChoiceIndex(flight_.Listed(), options.tofStart), FlightChoiceIndex(flight_.Listed(), options.tofStop));
   SetText(kGoodiesRangeName, rangeMaterial_.GetText(0));
   SetText(kGoodiesLossText, lossMaterial_.GetText(1));
   setupDone_ = true;
@@ -76,34 +73,44 @@ void TCalculDlg::SetupWindow() {
 }
 
 void TCalculDlg::ListBlocks(int after) {
-  listedOn_ = gLineGeneration;
-  afterBlocks_ = ExitChoiceBlocks();
-  FillList(kGoodiesAfterList, Labels(afterBlocks_, "after %s"));
-  const int last = static_cast<int>(afterBlocks_.size()) - 1;
+  after_.List(ExitChoiceBlocks());
+  FillList(kGoodiesAfterList, Labels(after_.Listed(), "after %s"));
+  const int last = static_cast<int>(after_.Listed().size()) - 1;
   SelectIndex(kGoodiesAfterList, std::clamp(after, 0, std::max(last, 0)));
-  flightBlocks_ = FlightChoiceBlocks();
-  const std::vector<std::string> flightLabels = Labels(flightBlocks_, "%s");
+  flight_.List(FlightChoiceBlocks());
+  const std::vector<std::string> flightLabels = Labels(flight_.Listed(), "%s");
   FillList(kGoodiesStartList, flightLabels);
   FillList(kGoodiesStopList, flightLabels);
 }
 
 void TCalculDlg::SelectFlight(int start, int stop) {
-  const int lastFlight = std::max(static_cast<int>(flightBlocks_.size()) - 1, 0);
+  const int lastFlight = std::max(static_cast<int>(flight_.Listed().size()) - 1, 0);
   SelectIndex(kGoodiesStartList, std::min(start, lastFlight));
   SelectIndex(kGoodiesStopList, std::min(stop, lastFlight));
 }
 
 void TCalculDlg::FollowLine() {
-  if (listedOn_ == gLineGeneration) return;
+  if (after_.Current() && flight_.Current()) return;
+  const ListedBlocks afterBefore = after_, flightBefore = flight_;
+  const int after = SelectedIndex(kGoodiesAfterList);
   const int start = SelectedIndex(kGoodiesStartList);
   const int stop = SelectedIndex(kGoodiesStopList);
-  ListBlocks(SelectedIndex(kGoodiesAfterList));
-  SelectFlight(start, stop);
+  ListBlocks(0);
+  KeptChoices kept;
+  SelectIndex(kGoodiesAfterList, kept.Keep(afterBefore, after, after_));
+  SelectIndex(kGoodiesStartList, kept.Keep(flightBefore, start, flight_));
+  SelectIndex(kGoodiesStopList, kept.Keep(flightBefore, stop, flight_));
   TakeChosenBlock();
+  if (const std::string dropped = kept.DroppedText(); !dropped.empty()) User().SetStatusText(dropped);
+}
+
+void TCalculDlg::LineEdited() {
+  FillChargeStates();
+  Recalculate();
 }
 
 void TCalculDlg::TakeChosenBlock() {
-  chosen_ = BlockAt(afterBlocks_, SelectedIndex(kGoodiesAfterList));
+  chosen_ = after_.At(SelectedIndex(kGoodiesAfterList));
   const bool intoMatter = chosen_ != nullptr && chosen_->IsMatter() && chosen_->GetKind() != kStripperBlock;
   SetText(kGoodiesIntoText, intoMatter ? Format("into %s", chosen_->GetLabel().c_str()) : " ");
 }
@@ -124,13 +131,11 @@ void TCalculDlg::BlankResults() {
 void TCalculDlg::Recalculate() {
   if (!setupDone_) return;
   FollowLine();
-  if (GetNuclideState() <= 0) return BlankResults();
-  const int s = SelectedIndex(kGoodiesStartList);
-  const int t = SelectedIndex(kGoodiesStopList);
+  if (GetNuclideState() <= 0 || chosen_ == nullptr) return BlankResults();
   EnergyLossQuestion question;
   question.chosen = chosen_;
-  question.start = BlockAt(flightBlocks_, s);
-  question.stop = BlockAt(flightBlocks_, t);
+  question.start = flight_.At(SelectedIndex(kGoodiesStartList));
+  question.stop = flight_.At(SelectedIndex(kGoodiesStopList));
   const EnergyLossAnswer answer = AnswerEnergyLoss(Fragment(), question, rangeMaterial_, lossMaterial_);
   const FragmentTrace& r = answer.trace;
   const double absentOr100 = r.refSurvival == kAbsent ? kAbsent : r.refSurvival * 100;

@@ -3,15 +3,15 @@
 // line as set: its values after a chosen block, in that block when it is matter,
 // the time of flight between two matter blocks, its range in a range material
 // and its energy loss in a loss material. The numbers come from
-// AnswerEnergyLoss; several may be open at once. After the line was edited the
-// lists are filled again from the line, each at the entry it showed, before the
-// blocks are used.
+// AnswerEnergyLoss; several may be open at once. The lists follow the line: after
+// an edit they are filled again, each choice kept on its block (also one made in a
+// list of the line before the edit), and a choice whose block left the line is
+// dropped, its block named in the status line.
 
-#include <cstdint>
-#include <vector>
-
+#include "views/listed_blocks.h"
 #include "editors/nucleus_target/choose_fragment_dialog.h"
 #include "foundation/compound.h"
+#include "views/line_follower.h"
 
 namespace zefa {
 class BLOCK;
@@ -32,7 +32,7 @@ inline constexpr int kGoodiesTofValue = 707;
 inline constexpr int kGoodiesLengthValue = 714;
 inline constexpr int kGoodiesPrintButton = 713;
 
-class TCalculDlg : public TCN2Dlg {
+class TCalculDlg : public TCN2Dlg, private LineFollower {
   Q_OBJECT
 
  public:
@@ -44,12 +44,13 @@ class TCalculDlg : public TCN2Dlg {
   void CmCancel() override { CmQuit(); }
   void OnNucleusValid() override { Recalculate(); }
   void OnNucleusInvalid() override { BlankResults(); }
+  void LineEdited() override;
 
  private:
   // Fills the lists from the line as it is now; the "after" list at entry `after` (clamped).
   void ListBlocks(int after);
   void SelectFlight(int start, int stop);
-  // The lists again when the line was edited since they were filled.
+  // The lists again when the line was edited since they were filled, each choice on its block.
   void FollowLine();
   // The block of the "after" entry shown, and the "into" text.
   void TakeChosenBlock();
@@ -62,10 +63,9 @@ class TCalculDlg : public TCN2Dlg {
 
   Compound lossMaterial_;
   Compound rangeMaterial_;
-  std::vector<BLOCK*> afterBlocks_;
-  std::vector<BLOCK*> flightBlocks_;
+  ListedBlocks after_;
+  ListedBlocks flight_;  // of both time-of-flight lists
   BLOCK* chosen_ = nullptr;
-  std::uint64_t listedOn_ = 0;  // the line generation the lists were filled on
   int result_ = 0;
   bool setupDone_ = false;
 };

@@ -14,6 +14,7 @@
 #include "platform/ui/cell_numbers.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/command_target.h"
+#include "platform/system/user_channel.h"
 #include "platform/ui/shell_open.h"
 #include "settings/plot_options.h"
 #include "tools/setup/range_optimiser_scans.h"
@@ -94,27 +95,50 @@ TRangeOptimDlg::TRangeOptimDlg(QWidget* parent) : Dialog(parent, kRangeOptimDial
   for (const int id : {kRoConvolutionRadio, kRoSumRadio}) OnCommand(id, [this] { CmStraggling(); });
 }
 
-void TRangeOptimDlg::ListBlocks() {
-  listedOn_ = gLineGeneration;
-  degraders_ = RangeOptimCandidates(kMaterialBlock);
-  wedges_ = RangeOptimCandidates(kWedgeBlock);
-  const int degrader = RangeOptimIndexOfCode(degraders_, gPlotOptions->tilting);
-  const int wedge = RangeOptimIndexOfCode(wedges_, gPlotOptions->wedge);
-  blocks_.degrader = degrader >= 0 ? static_cast<BLOCK_Compound*>(degraders_[degrader]) : nullptr;
-  blocks_.wedge = wedge >= 0 ? static_cast<BLOCK_Wedge*>(wedges_[wedge]) : nullptr;
-  FillList(kRoDegraderList, RangeOptimLabels(degraders_));
+void TRangeOptimDlg::ShowDegradersAndWedges(int degrader, int wedge) {
+  FillList(kRoDegraderList, RangeOptimLabels(degraders_.Listed()));
   SelectIndex(kRoDegraderList, degrader);
-  FillList(kRoWedgeList, RangeOptimLabels(wedges_));
+  FillList(kRoWedgeList, RangeOptimLabels(wedges_.Listed()));
   SelectIndex(kRoWedgeList, wedge);
-  FillStopperList();
+  blocks_.degrader = ChosenRangeOptimBlock<BLOCK_Compound>(degraders_.Listed(), degrader, gPlotOptions->tilting);
+  blocks_.wedge = ChosenRangeOptimBlock<BLOCK_Wedge>(wedges_.Listed(), wedge, gPlotOptions->wedge);
 }
 
-bool TRangeOptimDlg::FollowLine() {
-  if (listedOn_ == gLineGeneration) return true;
-  ListBlocks();
+void TRangeOptimDlg::ShowStoppers(int stopper) {
+  FillList(kRoStopperList, RangeOptimLabels(stoppers_.Listed()));
+  blocks_.stopper = ChosenRangeOptimBlock<BLOCK_Compound>(stoppers_.Listed(), stopper, gPlotOptions->stopper);
+  SelectIndex(kRoStopperList, stopper);
+  UpdateDegraderInfo();
+  EnableScans();
+}
+
+void TRangeOptimDlg::ListBlocks() {
+  degraders_.List(RangeOptimCandidates(kMaterialBlock));
+  wedges_.List(RangeOptimCandidates(kWedgeBlock));
+  ShowDegradersAndWedges(RangeOptimIndexOfCode(degraders_.Listed(), gPlotOptions->tilting),
+                         RangeOptimIndexOfCode(wedges_.Listed(), gPlotOptions->wedge));
+  ListStoppers();
+}
+
+void TRangeOptimDlg::ListStoppers() {
+  stoppers_.List(RangeOptimStopperCandidates(blocks_.degrader));
+  ShowStoppers(RangeOptimIndexOfCode(stoppers_.Listed(), gPlotOptions->stopper));
+}
+
+void TRangeOptimDlg::FollowLine() {
+  if (degraders_.Current() && stoppers_.Current() && wedges_.Current()) return;
+  const ListedBlocks degraders = degraders_, stoppers = stoppers_, wedges = wedges_;
+  const int degrader = SelectedIndex(kRoDegraderList), stopper = SelectedIndex(kRoStopperList),
+            wedge = SelectedIndex(kRoWedgeList);
+  KeptChoices kept;
+  degraders_.List(RangeOptimCandidates(kMaterialBlock));
+  wedges_.List(RangeOptimCandidates(kWedgeBlock));
+  ShowDegradersAndWedges(kept.Keep(degraders, degrader, degraders_), kept.Keep(wedges, wedge, wedges_));
+  stoppers_.List(RangeOptimStopperCandidates(blocks_.degrader));
+  ShowStoppers(kept.Keep(stoppers, stopper, stoppers_));
   ShowUnitsAndWedgeControls();
   CountTunedBlocks();
-  return false;
+  if (const std::string dropped = kept.DroppedText(); !dropped.empty()) User().SetStatusText(dropped);
 }
 
 void TRangeOptimDlg::SetupWindow() {
@@ -136,16 +160,6 @@ void TRangeOptimDlg::SetupWindow() {
   CmVaryingParameter();
   CmMode();
   CountTunedBlocks();
-}
-
-void TRangeOptimDlg::FillStopperList() {
-  stoppers_ = RangeOptimStopperCandidates(blocks_.degrader);
-  FillList(kRoStopperList, RangeOptimLabels(stoppers_));
-  const int stopper = RangeOptimIndexOfCode(stoppers_, gPlotOptions->stopper);
-  blocks_.stopper = ChosenRangeOptimBlock<BLOCK_Compound>(stoppers_, stopper, gPlotOptions->stopper);
-  SelectIndex(kRoStopperList, stopper);
-  UpdateDegraderInfo();
-  EnableScans();
 }
 
 void TRangeOptimDlg::UpdateDegraderInfo() {
@@ -245,17 +259,17 @@ void TRangeOptimDlg::CmCancel() {
 }
 
 void TRangeOptimDlg::CmDegraderChoice() {
-  if (!FollowLine()) return;
-  blocks_.degrader =
-      ChosenRangeOptimBlock<BLOCK_Compound>(degraders_, SelectedIndex(kRoDegraderList), gPlotOptions->tilting);
-  FillStopperList();
+  FollowLine();
+  blocks_.degrader = ChosenRangeOptimBlock<BLOCK_Compound>(degraders_.Listed(), SelectedIndex(kRoDegraderList),
+                                                           gPlotOptions->tilting);
+  ListStoppers();
   ShowUnitsAndWedgeControls();
   CountTunedBlocks();
 }
 
 void TRangeOptimDlg::CmStopperChoice() {
-  if (!FollowLine()) return;
-  blocks_.stopper = ChosenRangeOptimBlock<BLOCK_Compound>(stoppers_, SelectedIndex(kRoStopperList),
+  FollowLine();
+  blocks_.stopper = ChosenRangeOptimBlock<BLOCK_Compound>(stoppers_.Listed(), SelectedIndex(kRoStopperList),
                                                           gPlotOptions->stopper);
   UpdateDegraderInfo();
   EnableScans();
@@ -263,8 +277,9 @@ void TRangeOptimDlg::CmStopperChoice() {
 }
 
 void TRangeOptimDlg::CmWedgeChoice() {
-  if (!FollowLine()) return;
-  blocks_.wedge = ChosenRangeOptimBlock<BLOCK_Wedge>(wedges_, SelectedIndex(kRoWedgeList), gPlotOptions->wedge);
+  FollowLine();
+  blocks_.wedge =
+      ChosenRangeOptimBlock<BLOCK_Wedge>(wedges_.Listed(), SelectedIndex(kRoWedgeList), gPlotOptions->wedge);
   ShowUnitsAndWedgeControls();
 }
 

@@ -4,16 +4,16 @@
 // stripper, edits the program-wide gRangeOptimSettings, sees the rate of the
 // setting fragment in front of the degrader and the degrader thickness that
 // stops it in the stopper's middle, and starts the scans, whose plot windows
-// outlive the dialog. Modeless, a new one per command: after the line was edited
-// its lists are filled again from the line (the blocks chosen by their codes in
-// the plot options, as when it opens) before a block of theirs is used, and a
-// choice made in a list of the old line is dropped.
-
-#include <cstdint>
-#include <vector>
+// outlive the dialog. Modeless, a new one per command. Its lists follow the
+// line: after an edit they are filled again, each choice kept on its block (also
+// one made in a list of the line before the edit) and its code in the plot
+// options following it; a choice whose block left the line is dropped, its block
+// named in the status line.
 
 #include "platform/ui/dialog.h"
 #include "tools/setup/range_optimiser.h"
+#include "views/line_follower.h"
+#include "views/listed_blocks.h"
 
 namespace zefa {
 class BLOCK;
@@ -48,7 +48,7 @@ inline constexpr int kRoSumRadio = 11434;
 inline constexpr int kRoThicknessText = 11439;
 inline constexpr int kRoThicknessUnit = 11438;
 
-class TRangeOptimDlg : public Dialog {
+class TRangeOptimDlg : public Dialog, private LineFollower {
   Q_OBJECT
 
  public:
@@ -63,11 +63,17 @@ class TRangeOptimDlg : public Dialog {
   void CmCancel() override;
 
  private:
-  // Fills the lists from the line as it is now.
+  void LineEdited() override { FollowLine(); }
+  // Fills the lists from the line as it is now, the blocks chosen by their codes in the plot options.
   void ListBlocks();
-  // The lists again when the line was edited since they were filled; false then.
-  bool FollowLine();
-  void FillStopperList();
+  // The lists again when the line was edited since they were filled, each choice on its block.
+  void FollowLine();
+  // The degrader and wedge lists as listed, at these entries.
+  void ShowDegradersAndWedges(int degrader, int wedge);
+  // The stoppers of the degrader chosen, at the one of their code in the plot options.
+  void ListStoppers();
+  // The stopper list as listed, at this entry.
+  void ShowStoppers(int stopper);
   void UpdateDegraderInfo();
   void EnableScans();
   void CountTunedBlocks();
@@ -83,9 +89,8 @@ class TRangeOptimDlg : public Dialog {
   void CmMode();
   void CmStraggling();
 
-  std::vector<BLOCK*> degraders_, stoppers_, wedges_;
+  ListedBlocks degraders_, stoppers_, wedges_;
   RangeOptimBlocks blocks_;
-  std::uint64_t listedOn_ = 0;  // the line generation the lists were filled on
   double rateBefore_ = 0;
   int tunedBlocks_ = -1;
   TGraph* lastGraph_ = nullptr;

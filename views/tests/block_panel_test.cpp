@@ -14,6 +14,7 @@
 #include "beamline/rf_buncher_block.h"
 #include "beamline/rf_separator_block.h"
 #include "beamline/fit_block.h"
+#include "foundation/background_work.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/measuring_dc.h"
@@ -241,6 +242,24 @@ TEST_F(BlockListTest, ListsTheBlocksAfterTheStripperAndGreysThoseAfterTheCup) {
   EXPECT_FALSE(list.Panels()[1]->IsInactive());
   EXPECT_TRUE(list.Panels()[2]->IsInactive());
   ASSERT_NE(list.Panels()[1]->CupBox(), nullptr);
+}
+
+// The cup's check box switches the cup under a hold, as a command does: the work of a running
+// plot is settled before the switch and the plot judges it at its next slice.
+TEST_F(BlockListTest, TheCupsCheckBoxSwitchesTheCupUnderAHold) {
+  Add(kDipoleBlock);
+  BLOCK* cup = Add(kFaradayCupBlock);
+  TShowSetup2 list(nullptr);
+  struct PlotWork : BackgroundWork {
+    explicit PlotWork(const BLOCK& cup) : cup(cup) {}
+    void HoldBegins() override { enabledAtHold.push_back(cup.IsEnabled()); }
+    const BLOCK& cup;
+    std::vector<bool> enabledAtHold;
+  } work(*cup);
+  const bool before = cup->IsEnabled();
+  list.Panels()[1]->CupBox()->click();
+  EXPECT_EQ(cup->IsEnabled(), !before);
+  EXPECT_EQ(work.enabledAtHold, std::vector<bool>{before});
 }
 
 TEST_F(BlockListTest, FitShownOnlyWithTheOption) {

@@ -21,6 +21,7 @@
 
 #include "beamline/matter_blocks.h"
 #include "engine/isomer_gamma_spectrum.h"
+#include "editors/nucleus_target/matter_block_dialogs.h"
 #include "engine/tests/default_experiment.h"
 #include "foundation/background_work.h"
 #include "engine/result_registry.h"
@@ -331,6 +332,44 @@ TEST(McTransmissionWindowSettingsTest, AChangeOfWhatTheRunCountsStartsItsCountsA
     EXPECT_LE(counted, afresh ? 500 : 1000);
     EXPECT_EQ(std::string(window->GetNote(0)), std::to_string(gTargetBlock->GetThickness(kMgPerCm2)));
     EXPECT_EQ(window->Title().find(kMcSettingsChangedText) != std::string::npos, afresh);
+    gTargetBlock->SetThickness(thickness, kMgPerCm2);
+  }
+}
+
+// The Target dialog edits its block in place: while it is open the plot takes no slice; a value
+// typed and cancelled leaves the counts and notes as they were, one accepted starts the counts
+// afresh once.
+TEST(McTransmissionWindowSettingsTest, TheTargetDialogIsJudgedOnceWhenItCloses) {
+  testing::DefaultExperiment experiment(1);
+  testing_support::ScriptedUser user;
+  const double thickness = gTargetBlock->GetThickness(kMgPerCm2);
+  for (const int answer : {kIdCancel, kIdOk}) {
+    SCOPED_TRACE(answer == kIdOk ? "OK" : "Cancel");
+    auto records = std::make_unique<McRecordSet>();
+    records->AllocateMCRecords(1);
+    records->AddMCRecord(std::make_unique<SpreadIsotope>(16, 27, McPair{3, 2}, McPair{0.3, 0.2}, 5), 1);
+    ASSERT_EQ(records->InitializeMCRecords(), 1);
+    const std::unique_ptr<TMcTransGraph> window = CountedWindow(std::move(records), 500);
+    window->SetNotes([] { return std::array<std::string, 3>{std::to_string(gTargetBlock->GetThickness(kMgPerCm2)), "", ""}; });
+    const std::string notes = window->GetNote(0);
+    long duringDialog = -1;
+    testing_support::WhenModalShows<ui::TTargetDlg>([&](ui::TTargetDlg& dialog) {
+      const int edit = ui::kFirstThicknessEdit + (gTargetBlock->Material().GetUnit() & 3);
+      testing_support::TypeInto(dialog, edit, "1000");
+      testing_support::LeaveField(dialog, edit);
+      window->RunSlice();  // the plot's timer while the dialog is open
+      duringDialog = window->Counters().TriedTotal();
+      testing_support::ClickControl(dialog, answer);
+    });
+    ui::TTargetDlg(nullptr, *gTargetBlock, ui::kMaterialFull).Execute();
+    EXPECT_EQ(duringDialog, 500);
+    window->RunSlice();
+    window->RunSlice();
+    const bool accepted = answer == kIdOk;
+    EXPECT_EQ(gTargetBlock->GetThickness(kMgPerCm2) != thickness, accepted);
+    EXPECT_EQ(window->Counters().TriedTotal(), accepted ? 1000 : 1500);
+    EXPECT_EQ(window->Records()->SetupChanges(), accepted ? 1 : 0);
+    EXPECT_EQ(std::string(window->GetNote(0)) == notes, !accepted);
     gTargetBlock->SetThickness(thickness, kMgPerCm2);
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QTreeWidget>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "beamline/beam_line.h"
 #include "beamline/block_kind.h"
 #include "beamline/matter_blocks.h"
+#include "beamline/wedge_block.h"
+#include "editors/design_matrices/spectrometer_dialog.h"
 #include "engine/tests/default_experiment.h"
 #include "reactions/production_cross_section.h"
 #include "testing/gui_harness.h"
@@ -84,6 +87,61 @@ TEST_F(EnergyLossCalculatorDialogTest, AnswersOnTheLineAsItIsNowAfterAnEdit) {
   std::vector<std::string> after;
   for (int id : shown) after.push_back(dialog.Text(id));
   EXPECT_EQ(after, before);
+}
+
+// A new user's steps: After = "after Dipole 2"; in Spectrometer Design the Wedge deleted, OK;
+// then From = "Wedge" chosen in the list as it still showed, or the lists looked at once the
+// window was told. The After choice stays on Dipole 2 and To on its block; the Wedge's choice
+// is dropped and named; the lists show the line as it is now.
+TEST_F(EnergyLossCalculatorDialogTest, ItsChoicesStayOnTheirBlocksWhenTheLineIsEdited) {
+  static_cast<BLOCK_Compound*>(FindBlockOfKind(kWedgeBlock, 1))->Material().SetThickness(100, kMgPerCm2);
+  const auto texts = [](TCalculDlg& dialog, int list) {
+    std::vector<std::string> shown;
+    auto* combo = testing_support::FindControl<QComboBox>(dialog, list);
+    for (int i = 0; i < combo->count(); ++i) shown.push_back(combo->itemText(i).toStdString());
+    return shown;
+  };
+  const auto current = [](TCalculDlg& dialog, int list) {
+    return testing_support::FindControl<QComboBox>(dialog, list)->currentText().toStdString();
+  };
+  for (const bool oldList : {true, false}) {
+    SCOPED_TRACE(oldList ? "chosen in the old list" : "the lists followed the line");
+    TCalculDlg dialog(nullptr);
+    dialog.show();
+    const std::vector<std::string> after = texts(dialog, kGoodiesAfterList), flight = texts(dialog, kGoodiesStopList);
+    const auto index = [](const std::vector<std::string>& list, const std::string& entry) {
+      return static_cast<int>(std::find(list.begin(), list.end(), entry) - list.begin());
+    };
+    Choose(dialog, kGoodiesAfterList, index(after, "after Dipole 2"));
+    Choose(dialog, kGoodiesStopList, index(flight, "Material 2"));
+    testing_support::WhenModalShows<TSpectrometerDlg>([this](TSpectrometerDlg& design) {
+      auto* rows = testing_support::FindControl<QTreeWidget>(design, kBlockList);
+      for (int i = 0; i < rows->topLevelItemCount(); ++i)
+        if (rows->topLevelItem(i)->text(1) == "Wedge") rows->setCurrentItem(rows->topLevelItem(i));
+      user_.Channel().QueueAnswer(kIdYes);
+      testing_support::ClickControl(design, kDeleteBlockButton);
+      testing_support::ClickControl(design, kIdOk);
+    });
+    TSpectrometerDlg(nullptr).Execute();
+    ASSERT_EQ(FindBlockOfKind(kWedgeBlock, 1), nullptr);
+    const std::size_t statusTexts = user_.Channel().StatusTexts().size();
+    if (oldList) {
+      EXPECT_EQ(texts(dialog, kGoodiesStartList), flight) << "not yet told";
+      Choose(dialog, kGoodiesStartList, index(flight, "Wedge"));
+      ASSERT_EQ(user_.Channel().StatusTexts().size(), statusTexts + 1);
+      EXPECT_EQ(user_.Channel().StatusTexts().back(), "The block Wedge left the beam line: the choice was dropped");
+      EXPECT_EQ(current(dialog, kGoodiesStartList), "");
+    } else {
+      QApplication::processEvents();
+      EXPECT_EQ(user_.Channel().StatusTexts().size(), statusTexts) << "no choice was dropped";
+    }
+    EXPECT_EQ(current(dialog, kGoodiesAfterList), "after Dipole 2");
+    EXPECT_EQ(current(dialog, kGoodiesStopList), "Material 2");
+    std::vector<std::string> left = flight;
+    left.erase(left.begin() + index(flight, "Wedge"));
+    EXPECT_EQ(texts(dialog, kGoodiesStartList), left);
+    new BLOCK_Wedge("Wedge", 13, FindBlockOfKind(kDipoleBlock, 1));
+  }
 }
 
 TEST_F(EnergyLossCalculatorDialogTest, PrintsTheWindowAsShown) {

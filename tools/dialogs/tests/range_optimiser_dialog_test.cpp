@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "beamline/block_kind.h"
 #include "beamline/matter_blocks.h"
 #include "engine/spectrometer_tuning.h"
+#include "foundation/background_work.h"
 #include "engine/tests/default_experiment_suite.h"
 #include "platform/ui/cell_numbers.h"
 #include "plot/my_plot.h"
@@ -111,27 +113,29 @@ TEST_F(RangeOptimDialogTest, WithoutAStopperBehindTheDegraderNothingCanRun) {
   EXPECT_NE(dialog->Text(kRoThicknessText), "N/A");
 }
 
-// The blocks behind the stripper made anew while the window is open, as reading the document
-// again does: the window takes the line as it is now before it uses a block, and shows what
-// it showed; the choice made in a list of the old line is dropped.
+// The blocks behind the stripper made anew while the window is open, as a refused TRANSPORT
+// deck's restore does: the window takes the line as it is now before it uses a block, and
+// shows what it showed; a choice made in a list of the old line is taken as its block.
 TEST_F(RangeOptimDialogTest, AfterALineEditTheWindowTakesTheLineAsItIsNow) {
   gRangeOptimSettings.varying = 0;
   auto dialog = Open();
-  const int shown[] = {kRoRateText, kRoThicknessText, kRoThicknessUnit};
-  std::vector<std::string> before;
-  for (int id : shown) before.push_back(dialog->Text(id));
+  const std::string rate = dialog->Text(kRoRateText);
   std::vector<BLOCK*> edited;
   for (BLOCK* b = gStripperBlock->Next(); b; b = b->Next()) edited.push_back(b);
-  for (BLOCK* b : edited) b->Clone();
-  for (BLOCK* b : edited) delete b;
+  {
+    const BackgroundWorkHold command;
+    for (BLOCK* b : edited) b->Clone();
+    for (BLOCK* b : edited) delete b;
+  }
   auto* stoppers = dialog->Control<QComboBox>(kRoStopperList);
   stoppers->setCurrentIndex(1);
   emit stoppers->activated(1);
-  EXPECT_EQ(gPlotOptions->stopper, "M2");
-  EXPECT_EQ(dialog->SelectedIndex(kRoStopperList), 0);
-  std::vector<std::string> after;
-  for (int id : shown) after.push_back(dialog->Text(id));
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(gPlotOptions->stopper, "M3");
+  EXPECT_EQ(dialog->SelectedIndex(kRoStopperList), 1);
+  EXPECT_EQ(dialog->Text(kRoRateText), rate);
+  QApplication::processEvents();
+  EXPECT_EQ(gPlotOptions->stopper, "M3");
+  EXPECT_TRUE(user_.Channel().StatusTexts().empty());
 }
 
 TEST_F(RangeOptimDialogTest, TypedStepsBelowTwoReadTwoAndTheWedgeShowsIn2D) {
