@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/calculation_commands.h"
+#include "beamline/line_copy.h"
 #include "editors/nucleus_target/beam_dialog.h"
 #include "engine/result_registry.h"
 #include "foundation/calculated_fragment.h"
@@ -117,6 +118,7 @@ int ReadVersionedFile(const std::string& path, bool configOnly, const char* tooO
   else
     result = {-1, document.Check().value_or("")};
   if (result.code >= 0) {
+    MarkLineRead(NormalPath(path));
     ui::gBeamTargetChanged = true;
     return versionCode;
   }

@@ -17,9 +17,10 @@ extern thread_local constinit BLOCK* gLastBlock;
 extern thread_local constinit BLOCK_Cible* gTargetBlock;
 extern thread_local constinit BLOCK_Stripper* gStripperBlock;
 // The generation of the current thread's line: a value no line had before whenever a block
-// is linked in, unlinked or moved (the block's constructor, destructor, MoveAfter, SwapBlocks)
-// and a line's own again when it is made the thread's (SwitchLine). A holder of block
-// pointers that kept it sees at its next use whether they may be gone (LineBinding).
+// is linked in, unlinked, moved or switched on or off (the block's constructor, destructor,
+// MoveAfter, SwapBlocks, SetEnabled) and a line's own again when it is made the thread's
+// (SwitchLine). A holder of block pointers that kept it sees at its next use whether they may
+// be gone (LineBinding).
 extern thread_local constinit std::uint64_t gLineGeneration;
 // Gives the current thread's line a new generation.
 void NewLineGeneration();

@@ -1,5 +1,6 @@
 #include "beamline/block.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "beamline/beam_line.h"
@@ -10,9 +11,14 @@ namespace zefa {
 
 namespace {
 inline constexpr double kMomentumAxisMax = 10000;  // MeV/c
+
+std::uint64_t NewIdentity() {
+  static std::atomic<std::uint64_t> identities{0};
+  return ++identities;
+}
 }  // namespace
 
-BLOCK::BLOCK(int kind, const char* label, BLOCK* after) {
+BLOCK::BLOCK(int kind, const char* label, BLOCK* after) : identity_(NewIdentity()) {
   LinkBehind(after);
   kind_ = kind;
   letter_ = IsBlockKind(kind) ? gBlockKindLetters[kind] : ' ';
@@ -43,6 +49,7 @@ BLOCK::BLOCK(const BLOCK& other)
       statistics_(other.statistics_),
       ranges_(other.ranges_),
       momentumSummaries_(other.momentumSummaries_),
+      identity_(other.identity_),
       letter_(other.letter_),
       label_(other.label_),
       ordinal_(other.ordinal_),
@@ -56,6 +63,12 @@ BLOCK::BLOCK(const BLOCK& other)
 }
 
 BLOCK* BLOCK::Clone() const { return new BLOCK(*this); }
+
+void BLOCK::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  NewLineGeneration();
+}
 
 BLOCK::~BLOCK() {
   const int kind = kind_;

@@ -9,6 +9,7 @@
 // momenta in MeV/c, energies in MeV/u.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -64,7 +65,11 @@ class BLOCK {
   int GetKind() const { return kind_; }
   int Category() const { return category_; }
   bool IsEnabled() const { return enabled_; }
-  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  // A change gives the current thread's line a new generation: it changes what a run follows.
+  void SetEnabled(bool enabled);
+  // The block's identity for its lifetime, unique in the process; a copy that stands for the
+  // block (Clone) carries it, so it finds the block again on any copy of the line.
+  std::uint64_t Identity() const { return identity_; }
   const std::string& GetLabel() const { return label_; }
   bool HasUserLabel() const { return userLabel_; }
   const char* Keyword() const { return IsBlockKind(kind_) ? gBlockKindKeywords[kind_] : ""; }
@@ -208,6 +213,7 @@ class BLOCK {
   TransmissionStatistics statistics_;
   BlockRanges ranges_;
   std::array<DistributionSummary, 4> momentumSummaries_{};
+  std::uint64_t identity_;
   char letter_ = ' ';
   std::string label_;
   int ordinal_ = 0;

@@ -1,6 +1,7 @@
 #include "beamline/line_copy.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 
 #include "beamline/beam_line.h"
@@ -45,10 +46,24 @@ LineCopy::~LineCopy() {
   DeleteLine();
 }
 
-LineBinding::LineBinding() : generation_(gLineGeneration) {
+namespace {
+// The current thread's last document read: a number no read had before, and the document.
+struct LineRead {
+  std::uint64_t read = 0;
+  std::string document;
+};
+thread_local LineRead gLineRead;
+}  // namespace
+
+void MarkLineRead(const std::string& document) {
+  static std::atomic<std::uint64_t> reads{0};
+  gLineRead = {++reads, document};
+}
+
+LineBinding::LineBinding() : generation_(gLineGeneration), read_(gLineRead.read), document_(gLineRead.document) {
   std::map<int, int> ordinals;
-  for (const BLOCK* b = gFirstBlock; b; b = b->Next()) 
-    places_.push_back({b, b->GetKind(), ++ordinals[b->GetKind()], b->GetLabel()});
+  for (const BLOCK* b = gFirstBlock; b; b = b->Next())
+    places_.push_back({b, b->Identity(), b->GetKind(), ++ordinals[b->GetKind()], b->GetLabel()});
 }
 
 bool LineBinding::Current() const { return generation_ == gLineGeneration; }
@@ -60,7 +75,12 @@ const LineBinding::Place* LineBinding::Find(const BLOCK* b) const {
 
 BLOCK* LineBinding::Rebound(const BLOCK* b) const {
   const Place* place = Find(b);
-  return place ? FindBlockOfKind(place->kind, place->ordinal) : nullptr;
+  if (!place) return nullptr;
+  for (BLOCK* u = gFirstBlock; u; u = u->Next())
+    if (u->Identity() == place->identity) return u;
+  if (gLineRead.read == read_ || gLineRead.document != document_ || document_.empty()) return nullptr;
+  BLOCK* there = FindBlockOfKind(place->kind, place->ordinal);
+  return there && there->GetLabel() == place->label ? there : nullptr;
 }
 
 std::string LineBinding::LabelOf(const BLOCK* b) const {

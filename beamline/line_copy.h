@@ -60,12 +60,18 @@ class ScopedLine {
   LineAnchors saved_;
 };
 
-// LineBinding: where the blocks of the current thread's line stand, kept by a holder of
-// block pointers so that it finds its blocks again after the line was edited. A block's
-// place is its kind and its ordinal among the blocks of the kind over the whole line (the
-// "D2" of the second dipole); a holder that sees another line generation takes for each of
-// its pointers the block at the pointer's place in the line as it is now, or stops when that
-// place is empty. A pointer is only looked up, never read, so it may point at a block gone.
+// Tells that the current thread's line was read from a document (path as the reader names
+// it): the one case in which a holder's block, gone with the blocks read over, is found
+// again by its place (LineBinding).
+void MarkLineRead(const std::string& document);
+
+// LineBinding: the blocks of the current thread's line as they are now, kept by a holder of
+// block pointers so that it finds its blocks again after the line was edited. A block is found
+// by its identity (BLOCK::Identity), on whichever copy of the line is the thread's, wherever it
+// stands now. A block gone with a document read since (MarkLineRead) is found by its place
+// (its kind and its ordinal among the blocks of the kind, the "D2" of the second dipole) when
+// the same document was read again and the block there has the same label; otherwise it is
+// gone. A pointer is only looked up, never read, so it may point at a block gone.
 class LineBinding {
  public:
   // The current thread's line as it is now.
@@ -73,8 +79,8 @@ class LineBinding {
 
   // The line has not been edited since (same generation).
   bool Current() const;
-  // The block of the current line at the place b had in the bound line: null for null, for a
-  // pointer that was no block of it and when the line has no block at that place now.
+  // The block of the current line that b was in the bound line: null for null, for a pointer
+  // that was no block of it and when the block is gone.
   BLOCK* Rebound(const BLOCK* b) const;
   // The label b had in the bound line; empty when it was no block of it.
   std::string LabelOf(const BLOCK* b) const;
@@ -82,12 +88,15 @@ class LineBinding {
  private:
   struct Place {
     const BLOCK* block;
+    std::uint64_t identity;
     int kind;
     int ordinal;  // 1-based among the blocks of the kind
     std::string label;
   };
   const Place* Find(const BLOCK* b) const;
   std::uint64_t generation_;
+  std::uint64_t read_;    // the thread's last document read (MarkLineRead)
+  std::string document_;  // the document it read
   std::vector<Place> places_;
 };
 

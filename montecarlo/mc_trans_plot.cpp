@@ -97,11 +97,7 @@ MC_TransPlot::MC_TransPlot(const Ccalc& nucleus, int mechanism, const TransPlot_
   depositionBlock_ = xAxis_.type == 15 ? xAxis_.block : yAxis_.type == 15 ? yAxis_.block : nullptr;
   twoBody_ = mechanism >= 2 && mechanism <= 7;
   PrepareUserAngleSampler();
-  ExtendFollowedRange(xAxis_);
-  ExtendFollowedRange(yAxis_);
-  for (const o_gate& gate : gates_)
-    if (gate.IsActive()) ExtendFollowedRange(gate.component);
-  FixFollowedBlocks();
+  FollowBlocks();
 }
 
 std::unique_ptr<MC_TransPlot> MC_TransPlot::CopyOnLine(const std::function<BLOCK*(const BLOCK*)>& onLine) const {
@@ -117,11 +113,40 @@ std::unique_ptr<MC_TransPlot> MC_TransPlot::CopyOnLine(const std::function<BLOCK
     copy->SetKinematics(std::make_unique<ReactionCinematique>(*kinematics_));
     copy->storedExcitations_ = storedExcitations_;
   }
+  if (rays_) {
+    s_RayFileData rays = *rays_;
+    for (BLOCK*& b : rays.locationBlocks) b = onLine(b);
+    copy->WriteRays(rays);
+  }
   copy->rfTriggerFraction = rfTriggerFraction;
   return copy;
 }
 
-void MC_TransPlot::FixFollowedBlocks() {
+void MC_TransPlot::TakeGatesInForce() {
+  GatesFollowLine();
+  gates_ = GlobalGates();
+  FollowBlocks();
+}
+
+void MC_TransPlot::FollowBlocks() {
+  lastMeasuredAfter_ = lastMeasuredInto_ = nullptr;
+  ExtendFollowedRange(xAxis_);
+  ExtendFollowedRange(yAxis_);
+  for (const o_gate& gate : gates_)
+    if (gate.IsActive()) ExtendFollowedRange(gate.component);
+  if (rays_) {
+    // The energy loss and the range (fields 14 and 15) are measured into a block, the rest after it.
+    const int fields = std::clamp(rays_->fieldCount, 0, kRayFileFieldCount);
+    const int locations = std::clamp(rays_->locationCount, 0, kRayFileLocationCount);
+    for (int i = 0; i < locations; ++i) {
+      BLOCK* b = rays_->locationBlocks[i];
+      if (!b) continue;
+      for (int f = 0; f < fields; ++f) {
+        const int id = rays_->fieldIds[f];
+        ExtendFollowedRange(TransPlot_component(id == 14 || id == 15 ? 12 : 0, b, b, b));
+      }
+    }
+  }
   lastBlock_ = DownstreamOf(lastMeasuredAfter_, lastMeasuredInto_);
   if (lastBlock_ == lastMeasuredAfter_ && !depositionBlock_) lastMeasuredInto_ = nullptr;
   blocks_.clear();
@@ -141,18 +166,7 @@ BLOCK* MC_TransPlot::OriginBlock() const {
 
 void MC_TransPlot::WriteRays(const s_RayFileData& settings) {
   rays_ = std::make_unique<s_RayFileData>(settings);
-  // The energy loss and the range (fields 14 and 15) are measured into a block, the rest after it.
-  const int fields = std::clamp(settings.fieldCount, 0, kRayFileFieldCount);
-  const int locations = std::clamp(settings.locationCount, 0, kRayFileLocationCount);
-  for (int i = 0; i < locations; ++i) {
-    BLOCK* b = settings.locationBlocks[i];
-    if (!b) continue;
-    for (int f = 0; f < fields; ++f) {
-      const int id = settings.fieldIds[f];
-      ExtendFollowedRange(TransPlot_component(id == 14 || id == 15 ? 12 : 0, b, b, b));
-    }
-  }
-  FixFollowedBlocks();
+  FollowBlocks();
 }
 
 const RayFileValues* MC_TransPlot::RayFileValuesAt(const BLOCK* block) const {
@@ -211,6 +225,7 @@ void MC_TransPlot::DrawProductExcitations() {
 int MC_TransPlot::PrepareIsotope() {
   ready_ = false;
   if (nucleus_.GetZ() < 1 || !gProjectile || !gTargetBlock || !gStripperBlock) return kPreparedNoNucleus;
+  FollowBlocks();  // a block switched on or off since changes them
   depthSampler_.reset();
   depthPoints_.clear();
   productWidths_.reset();

@@ -74,8 +74,10 @@ class MC_TransPlot : public MC_Trans_Base {
 
   // The same run on a copy of the line (the current thread's), whose block for each block of
   // this run's line `onLine` gives: nucleus, mechanism, axes, gates, kinematics and the RF
-  // fraction, not yet prepared; without rays file and input rays.
+  // fraction and the rays-file settings, not yet prepared; without input rays.
   std::unique_ptr<MC_TransPlot> CopyOnLine(const std::function<BLOCK*(const BLOCK*)>& onLine) const;
+  // The gates copied from gMCGates again (on the calling thread's line), for the next PrepareIsotope.
+  void TakeGatesInForce();
   // Whether the run reads its rays from an input rays file.
   bool ReadsInputRays() const { return !inputRaysPath_.empty(); }
   // The two-body kinematics of mechanisms 2 to 7, before PrepareIsotope.
@@ -223,8 +225,9 @@ class MC_TransPlot : public MC_Trans_Base {
   int DecideGate(int i, double value);
   bool SameQuantity(const TransPlot_component& a, const TransPlot_component& b) const;
   void ExtendFollowedRange(const TransPlot_component& c);
-  // The last block and the blocks followed behind the stripper from the two measured ones.
-  void FixFollowedBlocks();
+  // The blocks measured (axes, active gates, ray-file locations), the last block and the
+  // blocks followed behind the origin, from the line as it is now.
+  void FollowBlocks();
   double ReferenceMomentumAt(const BLOCK* block) const;
   int ChargeStateOfStage() const;
   double DrawThickness(BLOCK_Compound* block) const;

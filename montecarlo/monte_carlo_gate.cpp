@@ -121,4 +121,20 @@ void GatesFollowLine() {
   ValidateMonteCarloGates();
 }
 
+std::string GatesStampText() {
+  GatesFollowLine();
+  std::string text;
+  for (int i = 0; i < kMonteCarloGateCount; ++i) {
+    const o_gate* gate = gMCGates[i].get();
+    if (!gate || !gate->IsActive()) continue;
+    const TransPlot_component& c = gate->component;
+    const auto identity = [](const BLOCK* b) { return static_cast<unsigned long long>(b ? b->Identity() : 0); };
+    char line[256];
+    std::snprintf(line, sizeof line, "[G%d] %d %.17g %.17g %d %d %llu %llu %llu\n", i + 1, gate->Condition(),
+                  gate->low, gate->high, c.type, c.rf, identity(c.block), identity(c.start), identity(c.stop));
+    text += line;
+  }
+  return text;
+}
+
 }  // namespace zefa

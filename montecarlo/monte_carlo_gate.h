@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace zefa {
@@ -84,8 +85,11 @@ void ResolveMonteCarloGates();
 void ValidateMonteCarloGates();
 // The gates' blocks on the calling thread's line as it is: after an edit of the line since
 // the gates were last bound to it, each block is taken at its place in the line
-// (LineBinding; the stripper when the place is empty) and the gates are validated. The
+// (found again by LineBinding; the stripper when it is gone) and the gates are validated. The
 // calling thread's users of the gates' blocks call it first; Resolve and Validate bind them.
 void GatesFollowLine();
+// What the active gates count, after GatesFollowLine: index, condition, limits, type and the
+// identities of their blocks. A plot's stamp holds it beside the results' stamp.
+std::string GatesStampText();
 
 }  // namespace zefa

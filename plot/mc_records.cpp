@@ -9,6 +9,7 @@
 #include "documents/result_stamp_text.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/followed_table_files.h"
+#include "montecarlo/monte_carlo_gate.h"
 #include "platform/system/progress_gauge.h"
 #include "platform/system/user_channel.h"
 #include "plot/fragment_texts.h"
@@ -46,7 +47,7 @@ int DrawnIsotope(distribution2P* byWeight, long turn, int count) {
 
 std::string McSettingsStamp() {
   // The settings are there from the stage that makes the projectile on.
-  return gInitStage >= 6 ? DocumentResultsStamp() : std::string();
+  return gInitStage >= 6 ? DocumentResultsStamp() + "\n" + GatesStampText() : std::string();
 }
 
 namespace {
@@ -184,6 +185,8 @@ void McRecordSet::PrepareAgain() {
 
 int McRecordSet::InitializeMCRecords() {
   if (!FollowLine()) return 0;
+  if (!preparedStamp_.empty() && GatesStampText() != preparedGates_)
+    for (auto& run : runs_) run->TakeGatesInForce();
   if (workers_) stream_ = workers_->Stream();
   workers_.reset();  // they copy the runs as they are prepared now
   workersRefused_ = false;
@@ -223,6 +226,7 @@ void McRecordSet::TakePreparedStamp() {
     User().SetStatusText(kMcSettingsChangedText);
   }
   preparedStamp_ = std::move(stamp);
+  preparedGates_ = GatesStampText();
   held_ = BackgroundWorkHeld();  // a hold that lives on may change more
 }
 
@@ -247,7 +251,10 @@ McIsotopeRun* McRecordSet::GetMCRecord(int i) const {
 }
 
 BLOCK* McRecordSet::LastBlock() const {
-  return lineLost_.empty() && !runs_.empty() ? runs_[0]->LastBlock() : nullptr;
+  if (!lineLost_.empty() || runs_.empty()) return nullptr;
+  // Until the runs follow an edited line their blocks may be gone: the block is looked up.
+  BLOCK* last = runs_[0]->LastBlock();
+  return binding_ && !binding_->Current() ? binding_->Rebound(last) : last;
 }
 
 void McRecordSet::ClearSums() {

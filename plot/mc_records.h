@@ -47,6 +47,8 @@ class McIsotopeRun {
   virtual int TargetResultIndex() const = 0;
   // Recomputes the fragment's analytical transmission.
   virtual void RefreshTransmission() = 0;
+  // Takes the Monte Carlo gates in force (on the calling thread), for the next preparation.
+  virtual void TakeGatesInForce() {}
   // Below 0 on failure.
   virtual int PrepareIsotope() = 0;
   // A shared cross-section model the preparation needed is missing now (see
@@ -98,7 +100,8 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
   // The new count; -1 when the set is full or stopped (LineLost; the run object is deleted),
   // -2 for null.
   int AddMCRecord(std::unique_ptr<McIsotopeRun> run, double beamIntensityPps);
-  // Prepares every isotope with a progress popup from the settings in force,
+  // Prepares every isotope with a progress popup from the settings in force (the runs take
+  // the gates in force when they changed since the preparation before),
   // then leaves out those whose shared cross-section model is missing, saying
   // so in the status line; the count, or -(i + 1) when isotope i failed. The
   // events go on where they stand, from the same streams. Runs bound to blocks
@@ -131,8 +134,9 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
   int Capacity() const { return capacity_; }
   // Null outside 0..count - 1.
   McIsotopeRun* GetMCRecord(int i) const;
-  // The last block the first run follows its rays to on the line in force; null when
-  // there is none or the set stopped (LineLost).
+  // The last block the first run follows its rays to on the line in force (never a block
+  // gone: after an edit the runs have not followed yet it is found by LineBinding); null
+  // when there is none, it is gone or the set stopped (LineLost).
   BLOCK* LastBlock() const;
 
   double WeightSum() const { return weightSum_; }
@@ -187,9 +191,9 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
   // The stamp of the prepared runs as their preparation ends.
   void TakePreparedStamp();
   // After an edit of the line (another line generation) every run is replaced by its
-  // copy on the line as it is now, each block taken at its place (LineBinding), not yet
-  // prepared, and the workers with their copies of the old line are dropped; when a place
-  // is empty the set stops (LineLost). True when the runs are bound to the line in force.
+  // copy on the line as it is now, each block found again (LineBinding), not yet
+  // prepared, and the workers with their copies of the old line are dropped; when a block
+  // is gone the set stops (LineLost). True when the runs are bound to the line in force.
   bool FollowLine();
   // FollowLine and, when it replaced the runs, their weighing and preparation
   // (PrepareAgain). False when the set stopped.
@@ -230,6 +234,7 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
   std::unique_ptr<McRecordWorkers> workers_;  // made by the first slice on workers, dropped when the runs change
   std::optional<McStream> stream_;            // where the events of dropped workers stood
   std::string preparedStamp_;  // McSettingsStamp as the runs were prepared; empty before
+  std::string preparedGates_;  // GatesStampText as the runs were prepared
   bool held_ = false;          // a hold began since the settings were judged
   int setupChanges_ = 0;
   bool workersRefused_ = false;               // a run could not go on a worker: this preparation runs on one thread
@@ -239,12 +244,12 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
   std::string lineLost_;
 };
 
-// The digest of everything a run object reads as it prepares and transports
-// its events: the results' stamp with the tables by their contents
-// (DocumentResultsStamp): the line with every block, the beam, the options and
-// the working masses, databases and nuclide states. The Monte Carlo settings
-// it leaves out reach a run otherwise: the gates are copied into each run as
-// it is made, the envelope options are handed to each slice. Empty before
+// The plot's own stamp: the digest of everything a run object reads as it prepares and
+// transports its events, the results' stamp with the tables by their contents
+// (DocumentResultsStamp: the line with every block, the beam, the options and the working
+// masses, databases and nuclide states), and what the plot counts: the active gates
+// (GatesStampText), which the results' stamp leaves out. The runs take the gates in force
+// as they are prepared again; the envelope options are handed to each slice. Empty before
 // start-up has made the settings (stage 6): nothing is judged then.
 std::string McSettingsStamp();
 

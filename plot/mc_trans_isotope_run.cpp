@@ -22,6 +22,8 @@ void McTransIsotopeRun::RefreshTransmission() {
   if (gOptions) gOptions->MainMechanism = mechanism;
 }
 
+void McTransIsotopeRun::TakeGatesInForce() { run_->TakeGatesInForce(); }
+
 int McTransIsotopeRun::PrepareIsotope() { return run_->PrepareIsotope(); }
 
 bool McTransIsotopeRun::ModelMissing() { return run_->CrossSectionModelMissing(); }

@@ -24,6 +24,7 @@ class McTransIsotopeRun final : public McIsotopeRun {
   int TargetResultIndex() const override { return targetResultIndex_; }
   // The analytical transmission again, with the fragment's mechanism as the main one.
   void RefreshTransmission() override;
+  void TakeGatesInForce() override;
   int PrepareIsotope() override;
   bool ModelMissing() override;
   // A pass carries the run's two plot values; a loss carries none.

@@ -537,54 +537,66 @@ TEST_F(MonteCarloWorkersTest, OneAndFourWorkersAgreeBlockByBlock) {
 
 // A plot window on four workers and its dialog stay open while a command replaces the line
 // (under its hold): the document read again, as a recent file is opened; the plotted dipole
-// deleted; the reverse configuration; a TRANSPORT deck imported. While the new line has a
-// second dipole the window goes on counting on it (afresh, saying so in its caption, when the
-// new line changes what it counts), else it pauses and says in its caption why; the dialog's
-// next run is on the line in force.
+// deleted; the reverse configuration; a TRANSPORT deck refused and one imported. While the
+// plotted dipole is in the line the window goes on counting on it (afresh, saying so in its
+// caption, when the new line changes what it counts), else it pauses and says in its caption
+// which block left; the dialog's next run is on the line in force.
 TEST_F(MonteCarloWorkersTest, AWindowFollowsTheLineACommandReplacesOrSaysWhyItStopped) {
   gWorkerLimit = 4;
   const std::string document = FormatExperimentText("line.zpp", false);
   const std::string comment = gDocumentComment;
   const auto readDocument = [&] {
     ASSERT_EQ(ReadExperimentText(document, false).code, 1);
+    MarkLineRead("line.zpp");  // as the File commands do
     gDocumentComment = comment;
   };
+  readDocument();
   struct Command {
     const char* what;
     std::function<void()> make;
+    bool stops;     // the plotted dipole is gone
     bool restarts;  // the new line changes what the plot counts
   };
   const Command commands[] = {
-      {"the document read again", readDocument, false},
-      {"the plotted dipole deleted", [] { delete SecondDipole(); }, false},
-      {"the reverse configuration", [] { ASSERT_TRUE(CreateReverseConfiguration(kTurnAround)); }, true},
+      {"the document read again", readDocument, false, false},
+      {"the plotted dipole deleted", [] { delete SecondDipole(); }, true, false},
+      {"the reverse configuration", [] { ASSERT_TRUE(CreateReverseConfiguration(kTurnAround)); }, false, true},
+      {"a TRANSPORT deck refused",
+       [] { ASSERT_EQ(ImportTransportDeck("0\n4. 1. 10. 'B' ;\n").status, TransportImportStatus::kRefused); },
+       false, false},
       {"a TRANSPORT deck imported",
        [] { ASSERT_EQ(ImportTransportDeck("0\n1. 0.1 1. 0.2 2. 0.3 0.5 1.0 ;\n4. 1. 10. 'B' ;\n").status,
                       TransportImportStatus::kImported); },
-       true},
+       true, false},
   };
   TCN_MC_Dlg* dialog = Open();
   for (const Command& command : commands) {
     TMcTransGraph* window = RunAfterSecondDipole(*dialog);
     ASSERT_NE(window, nullptr) << command.what;
+    const std::string label = SecondDipole()->GetLabel();
     RunSlices(*window, 1);
+    BLOCK* plotted = nullptr;
     {
       const BackgroundWorkHold hold;
+      const LineBinding binding;
+      BLOCK* before = SecondDipole();
       command.make();
+      plotted = binding.Rebound(before);
     }
+    EXPECT_EQ(plotted == nullptr, command.stops) << command.what;
     RunSlices(*window, 1);
     const std::string caption = window->windowTitle().toStdString();
-    if (SecondDipole()) {
+    if (!command.stops) {
       EXPECT_EQ(window->RunControl().State(), kMcRunning) << command.what;
       const int counted = command.restarts ? 200 : 400;
       EXPECT_EQ(window->Counters().tried, counted) << command.what;
-      EXPECT_EQ(window->Records()->LastBlock(), SecondDipole()) << command.what;
+      EXPECT_EQ(window->Records()->LastBlock(), plotted) << command.what;
       EXPECT_EQ(gTargetBlock->Statistics().Passed(0), counted) << command.what;  // the new line's blocks count
       EXPECT_EQ(caption.find(kMcSettingsChangedText) != std::string::npos, command.restarts) << command.what;
     } else {
       EXPECT_EQ(window->RunControl().State(), kMcPaused) << command.what;
       EXPECT_EQ(window->Counters().tried, 200) << command.what;
-      EXPECT_NE(caption.find("left the beam line: the Monte Carlo run stopped"), std::string::npos) << command.what;
+      EXPECT_NE(caption.find(BlockLeftTheLineText(label)), std::string::npos) << command.what;
     }
     delete window;
     readDocument();

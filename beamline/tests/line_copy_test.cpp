@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <typeinfo>
 #include <vector>
 
@@ -72,6 +73,86 @@ TEST_F(LineCopyTest, ABlockCalculatedForAnotherFindsItInTheCopy) {
   const auto* copied = static_cast<const BLOCK_D6*>(copy.Anchors().first->Next()->Next());
   ASSERT_EQ(copied->GetKind(), kCompDipBlock);
   EXPECT_EQ(copied->Resolve(), copy.Anchors().last);
+}
+
+// Target, stripper, D1, M1, D2, M2, D3 with default labels; a binding holds every block.
+// Each edit keeps the held middle dipole or not: the binding finds it by its identity
+// wherever it stands and whatever it is called now, on a copy of the line too; by its place
+// and label only after the same document was read again; else not at all.
+TEST_F(LineCopyTest, ABindingFindsItsBlockByIdentityAndByPlaceOnlyAfterTheSameDocumentRead) {
+  struct Line {
+    BLOCK *d1, *m1, *d2, *m2, *d3;
+  };
+  const auto build = [] {
+    Line line;
+    line.d1 = Add(kDipoleBlock);
+    line.m1 = Add(kMaterialBlock);
+    line.d2 = Add(kDipoleBlock);
+    line.m2 = Add(kMaterialBlock);
+    line.d3 = Add(kDipoleBlock);
+    return line;
+  };
+  const auto readAgain = [&build](const char* document) {
+    while (gLastBlock != gStripperBlock) delete gLastBlock;
+    build();
+    MarkLineRead(document);
+    return FindBlockOfKind(kDipoleBlock, 2);
+  };
+  struct Edit {
+    const char* what;
+    std::function<const BLOCK*(Line&)> make;  // the block the held dipole is now; null when gone
+  };
+  const Edit edits[] = {
+      {"a block before it deleted", [](Line& l) { return delete l.d1, l.d2; }},
+      {"a block after it deleted", [](Line& l) { return delete l.d3, l.d2; }},
+      {"a dipole inserted before it", [](Line& l) { return CreateBlock(kDipoleBlock, nullptr, l.m1), l.d2; }},
+      {"it moved to the end", [](Line& l) { return BLOCK::MoveAfter(l.d2, l.d3), l.d2; }},
+      {"two swapped", [](Line& l) { return SwapBlocks(l.d1, l.d2), l.d2; }},
+      {"a block switched off", [](Line& l) { return l.d1->SetEnabled(false), l.d2; }},
+      {"it deleted", [](Line& l) { return delete l.d2, nullptr; }},
+      {"the same document read", [&readAgain](Line&) { return readAgain("a.zpp"); }},
+      {"the same document read, relabelled",
+       [&readAgain](Line&) { return readAgain("a.zpp")->SetLabel("Other", true), nullptr; }},
+      {"another document read", [&readAgain](Line&) { return readAgain("b.zpp"), nullptr; }},
+      {"the line replaced without a read",
+       [&build](Line&) {
+         while (gLastBlock != gStripperBlock) delete gLastBlock;
+         return build(), nullptr;
+       }},
+      {"the line put back from its copy",
+       [](Line&) {
+         const LineCopy saved(CurrentLine());
+         while (gLastBlock != gStripperBlock) delete gLastBlock;
+         for (const BLOCK* b = saved.Anchors().stripper->Next(); b; b = b->Next()) b->Clone();
+         return FindBlockOfKind(kDipoleBlock, 2);
+       }},
+  };
+  for (const Edit& edit : edits) {
+    MarkLineRead("a.zpp");
+    Line line = build();
+    const LineBinding binding;
+    EXPECT_TRUE(binding.Current()) << edit.what;
+    const BLOCK* expected = edit.make(line);
+    EXPECT_FALSE(binding.Current()) << edit.what;
+    EXPECT_EQ(binding.Rebound(line.d2), expected) << edit.what;
+    EXPECT_EQ(binding.LabelOf(line.d2), "Dipole 2") << edit.what;
+    EXPECT_EQ(binding.Rebound(gTargetBlock), gTargetBlock) << edit.what;
+    while (gLastBlock != gStripperBlock) delete gLastBlock;
+  }
+}
+
+// A block switched to the state it has gives no new generation; a worker's copy of the line
+// holds the copies of the bound blocks.
+TEST_F(LineCopyTest, ABindingResolvesOnTheThreadsLineCopy) {
+  BLOCK* dipole = Add(kDipoleBlock);
+  const BLOCK* stripper = gStripperBlock;
+  const LineBinding binding;
+  dipole->SetEnabled(true);
+  EXPECT_TRUE(binding.Current());
+  const LineCopy copy(CurrentLine());
+  const ScopedLine own(copy.Anchors());
+  EXPECT_EQ(binding.Rebound(dipole), copy.Anchors().last);
+  EXPECT_EQ(binding.Rebound(stripper), copy.Anchors().stripper);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // A Monte Carlo plot's runs after a command replaced or edited the line between two slices
-// (under a hold, as a command does while the plot window stays open): the document read
-// again (the same one, as a recent-files Open does, and one with other settings), a block
-// deleted, inserted, moved or swapped; on one and on four workers, with the plot running
-// or paused (a paused plot prepares its runs again as it goes on). The runs follow the line:
-// the next slice gives the events of a plot started on the edited line from the same
-// streams, or, when the plotted block is gone, the plot stops and says why. Run under the
-// address sanitizer, any use of a block the edit freed fails the test. The program's gates
-// follow the line as well.
+// (under a hold, as a command does while the plot window stays open), on a line of three
+// dipoles: a block before or after the plotted one deleted, one inserted, the plotted one
+// moved, two swapped, a block switched off and on, the plotted one deleted, a line put back
+// from its copy (a refused deck), the same document read again and another one; on one and
+// on four workers, with the plot running or paused (a paused plot prepares its runs again
+// as it goes on). The runs stay on their block wherever it stands: the next slice gives the
+// events of a plot started on the edited line from the same streams, or, when the plotted
+// block is gone, the plot stops and names it. Run under the address sanitizer, any use of a
+// block the edit freed fails the test. The program's gates stay on their blocks as well,
+// and a gate changed under a plot restarts its counts.
 
 #include <functional>
 #include <memory>
@@ -39,14 +41,18 @@ class McLineEditTest : public MonteCarloRunTest {
     ReadDocument(document_);
     MonteCarloRunTest::TearDown();
   }
-  static void ReadDocument(const std::string& text) { ASSERT_EQ(ReadExperimentText(text, false).code, 1); }
+  // The text read as the File commands read a document of that name.
+  static void ReadDocument(const std::string& text, const char* name = "line.zpp") {
+    ASSERT_EQ(ReadExperimentText(text, false).code, 1);
+    MarkLineRead(name);
+  }
 
-  // 42S followed to the second dipole, prepared.
-  static std::unique_ptr<McRecordSet> Records(int workers) {
+  // 42S followed to the block (the second dipole), prepared.
+  static std::unique_ptr<McRecordSet> Records(int workers, BLOCK* plotted = SecondDipole()) {
     auto records = std::make_unique<McRecordSet>();
     records->AllocateMCRecords(1);
     const Ccalc nucleus = Setting();
-    auto run = std::make_unique<MC_TransPlot>(nucleus, 0, At(0, SecondDipole()), At(2, SecondDipole()));
+    auto run = std::make_unique<MC_TransPlot>(nucleus, 0, At(0, plotted), At(2, plotted));
     records->AddMCRecord(std::make_unique<McTransIsotopeRun>(std::move(run), nucleus, 0, true), 1e9);
     EXPECT_EQ(records->InitializeMCRecords(), 1);
     records->SetWorkers(workers);
@@ -66,9 +72,10 @@ class McLineEditTest : public MonteCarloRunTest {
     std::vector<LineEvent> second;  // the events of the second slice
   };
   // Two slices of 64 events with `between` made between them.
-  static Followed TwoSlices(int workers, bool paused, const std::function<void()>& between) {
+  static Followed TwoSlices(int workers, bool paused, const std::function<void()>& between,
+                            BLOCK* plotted = SecondDipole()) {
     Seed(17);
-    Followed run{Records(workers), {}};
+    Followed run{Records(workers, plotted), {}};
     Slice(*run.records, 64);
     between();
     // A paused plot prepares its runs as it goes on; one thread draws its events from the
@@ -80,73 +87,143 @@ class McLineEditTest : public MonteCarloRunTest {
     return run;
   }
 
+  // The plot on the given workers through every edit (those that tell a block's identity from
+  // its place only, on several workers), running or paused in turn.
+  void EditTheLineUnderAPlot(int workers) {
+    // D1, the wedge, D2, the Wien filter, a third dipole and the material blocks.
+    CreateBlock(kDipoleBlock, nullptr, Block(kWienBlock, 1));
+    const std::string three = FormatExperimentText("line.zpp", false);
+    gTargetBlock->SetThickness(2 * gTargetBlock->GetThickness(kMgPerCm2), kMgPerCm2);
+    const std::string thicker = FormatExperimentText("line.zpp", false);
+    ReadDocument(three);
+    struct Edit {
+      const char* what;
+      std::function<void()> make;
+      bool stops;
+      bool identity;  // a plot bound by place would move to another block or stop
+    };
+    const Edit edits[] = {
+        {"the first dipole deleted", [] { delete Block(kDipoleBlock, 1); }, false, true},
+        {"the third dipole deleted", [] { delete Block(kDipoleBlock, 3); }, false, false},
+        {"a dipole inserted behind the stripper", [] { CreateBlock(kDipoleBlock, nullptr, gStripperBlock); }, false,
+         true},
+        {"the plotted dipole moved behind the third",
+         [] { BLOCK::MoveAfter(SecondDipole(), Block(kDipoleBlock, 3)); }, false, true},
+        {"the first two dipoles swapped", [] { SwapBlocks(Block(kDipoleBlock, 1), SecondDipole()); }, false, true},
+        {"the wedge switched off", [] { Block(kWedgeBlock, 1)->SetEnabled(false); }, false, true},
+        {"the wedge switched off and on",
+         [] {
+           Block(kWedgeBlock, 1)->SetEnabled(false);
+           Block(kWedgeBlock, 1)->SetEnabled(true);
+         },
+         false, false},
+        {"the line put back from its copy",
+         [] {
+           const LineCopy saved(CurrentLine());
+           while (gLastBlock != gStripperBlock) delete gLastBlock;
+           for (const BLOCK* b = saved.Anchors().stripper->Next(); b; b = b->Next()) b->Clone();
+         },
+         false, true},
+        {"the same document read again", [&] { ReadDocument(three); }, false, false},
+        {"the plotted dipole deleted", [] { delete SecondDipole(); }, true, true},
+        {"another document read", [&] { ReadDocument(thicker, "other.zpp"); }, true, false},
+    };
+    bool paused = false;
+    for (const Edit& edit : edits) {
+      if (workers > 1 && !edit.identity) continue;
+      paused = !paused;
+      const std::string label =
+          std::string(edit.what) + (paused ? ", paused, " : ", running, ") + std::to_string(workers) + " workers";
+      const BLOCK* plotted = SecondDipole();
+      BLOCK* now = nullptr;  // the plotted block after the edit
+      const Followed followed = TwoSlices(workers, paused, [&] {
+        const BackgroundWorkHold hold;
+        const LineBinding binding;
+        edit.make();
+        now = binding.Rebound(plotted);
+      });
+      const McRecordSet& records = *followed.records;
+      if (edit.stops) {
+        EXPECT_EQ(now, nullptr) << label;
+        EXPECT_EQ(records.LineLost(), BlockLeftTheLineText("Dipole 2")) << label;
+        EXPECT_TRUE(records.Finished()) << label;
+        for (const LineEvent& e : followed.second) EXPECT_EQ(std::get<1>(e), -1) << label;
+        EXPECT_EQ(records.LastBlock(), nullptr) << label;
+      } else {
+        ASSERT_NE(now, nullptr) << label;
+        EXPECT_EQ(records.LineLost(), "") << label;
+        EXPECT_EQ(records.LastBlock(), now) << label;
+        EXPECT_EQ(followed.second, TwoSlices(workers, false, [] {}, now).second) << label;
+      }
+      ReadDocument(three);
+    }
+  }
+
   std::string document_;
 };
 
-TEST_F(McLineEditTest, APlotFollowsTheLineACommandReplacedOrStopsSayingWhy) {
-  const std::string& original = document_;
-  gTargetBlock->SetThickness(2 * gTargetBlock->GetThickness(kMgPerCm2), kMgPerCm2);
-  const std::string thicker = FormatExperimentText("line.zpp", false);
-  ReadDocument(original);
-  struct Edit {
-    const char* what;
-    std::function<void()> make;
-    bool stops = false;
-  };
-  const Edit edits[] = {
-      {"the same document read again", [&] { ReadDocument(original); }},
-      {"a document with another target", [&] { ReadDocument(thicker); }},
-      {"a drift inserted behind the stripper", [] { CreateBlock(kDriftBlock, nullptr, gStripperBlock); }},
-      {"the last block moved behind the stripper", [] { BLOCK::MoveAfter(gLastBlock, gStripperBlock); }},
-      {"the two dipoles swapped", [] { SwapBlocks(Block(kDipoleBlock, 1), SecondDipole()); }},
-      {"the plotted dipole deleted", [] { delete SecondDipole(); }, true},
-  };
-  for (const Edit& edit : edits)
-    for (const int workers : {1, 4}) {
-      std::vector<LineEvent> started;  // of a plot started on the edited line
-      for (const bool paused : {false, true}) {
-        const std::string label = std::string(edit.what) + (paused ? ", paused, " : ", running, ") +
-                                  std::to_string(workers) + " workers";
-        const Followed followed = TwoSlices(workers, paused, [&] {
-          const BackgroundWorkHold hold;
-          edit.make();
-        });
-        const McRecordSet& records = *followed.records;
-        if (edit.stops) {
-          EXPECT_NE(records.LineLost().find("left the beam line"), std::string::npos) << label;
-          EXPECT_TRUE(records.Finished()) << label;
-          for (const LineEvent& e : followed.second) EXPECT_EQ(std::get<1>(e), -1) << label;
-          EXPECT_EQ(records.LastBlock(), nullptr) << label;
-        } else {
-          EXPECT_EQ(records.LineLost(), "") << label;
-          EXPECT_EQ(records.LastBlock(), SecondDipole()) << label;
-          if (started.empty()) started = TwoSlices(workers, false, [] {}).second;
-          EXPECT_EQ(followed.second, started) << label;
-        }
-        ReadDocument(original);
-      }
-    }
+TEST_F(McLineEditTest, APlotOnOneThreadStaysOnItsBlockAfterAnEditOrStopsNamingIt) { EditTheLineUnderAPlot(1); }
+
+TEST_F(McLineEditTest, APlotOnFourWorkersStaysOnItsBlockAfterAnEditOrStopsNamingIt) { EditTheLineUnderAPlot(4); }
+
+
+// Between an edit and the slice that follows it the plot's last block is the block itself
+// wherever it stands, never a block gone (the statistics command of a paused plot reads it).
+TEST_F(McLineEditTest, ThePausedPlotsLastBlockIsItsOwnBeforeTheNextSlice) {
+  const std::unique_ptr<McRecordSet> records = Records(1);
+  BLOCK* plotted = SecondDipole();
+  SwapBlocks(Block(kDipoleBlock, 1), plotted);
+  EXPECT_EQ(records->LastBlock(), plotted);
+  delete plotted;
+  EXPECT_EQ(records->LastBlock(), nullptr);
+  CreateBlock(kDipoleBlock, nullptr, gStripperBlock);  // may take the freed address
+  EXPECT_EQ(records->LastBlock(), nullptr);
 }
 
-// A gate on the second dipole stays on the block at that place as blocks are inserted and
-// swapped; when the place is empty it falls back to the stripper and loses its condition.
-TEST_F(McLineEditTest, TheProgramsGatesFollowTheLine) {
+// A gate on the second dipole stays on that block as blocks are inserted and swapped; when
+// the block is gone it falls back to the stripper and loses its condition.
+TEST_F(McLineEditTest, TheProgramsGatesStayOnTheirBlocks) {
   o_gate& gate = *gMCGates[0];
-  gate.component = At(0, SecondDipole());
+  BLOCK* held = SecondDipole();
+  gate.component = At(0, held);
   gate.SetInUse(1);
   gate.SetCondition(kGateAnd);
   ValidateMonteCarloGates();
   CreateBlock(kDriftBlock, nullptr, gStripperBlock);
   GatesFollowLine();
-  EXPECT_EQ(gate.component.block, SecondDipole());
-  SwapBlocks(Block(kDipoleBlock, 1), SecondDipole());
+  EXPECT_EQ(gate.component.block, held);
+  SwapBlocks(Block(kDipoleBlock, 1), held);
   GatesFollowLine();
-  EXPECT_EQ(gate.component.block, SecondDipole());
+  EXPECT_EQ(gate.component.block, held);
   EXPECT_EQ(gate.Condition(), kGateAnd);
-  delete SecondDipole();
+  delete held;
   GatesFollowLine();
   EXPECT_EQ(gate.component.block, gStripperBlock);
   EXPECT_EQ(gate.Condition(), kGateAbsent);
+}
+
+// A gate changed under a paused plot (under a hold, as the gate dialog changes it): the plot
+// counts afresh, its next slice that of a plot started with the gate.
+TEST_F(McLineEditTest, AGateChangedUnderAPlotRestartsItsCounts) {
+  for (const int workers : {1, 4}) {
+    const auto gateOnX = [] {
+      o_gate& gate = *gMCGates[0];
+      gate.component = At(0, SecondDipole());
+      gate.low = -5;
+      gate.high = 5;
+      gate.SetInUse(1);
+      gate.SetCondition(kGateAnd);
+      ValidateMonteCarloGates();
+    };
+    const Followed followed = TwoSlices(workers, true, [&] {
+      const BackgroundWorkHold hold;
+      gateOnX();
+    });
+    EXPECT_EQ(followed.records->SetupChanges(), 1) << workers;
+    const std::vector<LineEvent> started = TwoSlices(workers, false, [] {}).second;
+    EXPECT_EQ(followed.second, started) << workers;
+    gMCGates[0] = std::make_unique<o_gate>();
+  }
 }
 
 }  // namespace

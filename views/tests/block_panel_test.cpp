@@ -14,6 +14,7 @@
 #include "beamline/rf_buncher_block.h"
 #include "beamline/rf_separator_block.h"
 #include "beamline/fit_block.h"
+#include "beamline/line_copy.h"
 #include "foundation/background_work.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/fonts.h"
@@ -288,14 +289,15 @@ TEST_F(BlockListTest, RefreshAfterARemovedBlockRebuilds) {
   EXPECT_NE(list.Panels()[0], first);
 }
 
-// The blocks behind the stripper deleted and made anew, as reading a document or a refused
-// TRANSPORT import does, with no rebuild asked for: the panels never read a deleted block.
-// They paint and refresh the block now at their place, or nothing where the place is gone,
+// The blocks behind the stripper deleted and made anew, as reading the document again does,
+// with no rebuild asked for: the panels never read a deleted block. They paint and refresh
+// the block now at their place (of their kind and label), or nothing where the place is gone,
 // and the list is built anew from the line.
 TEST_F(BlockListTest, PanelsOfDeletedBlocksTakeTheLineAsItIsNow) {
   AddDrift(1);
   Add(kDipoleBlock);
   Add(kDipoleBlock);
+  MarkLineRead("line.zpp");
   TShowSetup2 list(nullptr);
   list.resize(280, 200);
   list.show();
@@ -304,6 +306,7 @@ TEST_F(BlockListTest, PanelsOfDeletedBlocksTakeTheLineAsItIsNow) {
   while (gLastBlock != gStripperBlock) delete gLastBlock;
   BLOCK_Drift* drift = AddDrift(2);
   BLOCK* dipole = Add(kDipoleBlock);
+  MarkLineRead("line.zpp");
   testing_support::Render(list);
   EXPECT_EQ(list.Panels()[0]->Block(), drift);
   EXPECT_EQ(list.Panels()[1]->Block(), dipole);

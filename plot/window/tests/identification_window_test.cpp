@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "beamline/beam_line.h"
+#include "beamline/line_copy.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/fragment_trace.h"
 #include "engine/tests/registry_fixture.h"
@@ -268,9 +269,11 @@ TEST_F(IdentificationWindowTest, ARunningPlotLabelsItsNucleiOverTheCells) {
 // set up on the new line samples. Without the block the plot measures with: the run does not
 // start, the plot says why and closes.
 TEST_F(IdentificationWindowTest, ARunStartedAfterALineEditTakesItsBlocksAtTheirPlaces) {
+  MarkLineRead("line.zpp");
   const auto plot = RfPlot(3);
   while (gLastBlock != gStripperBlock) delete gLastBlock;
   BLOCK_Compound* stop = TofLine(300);
+  MarkLineRead("line.zpp");
   LayOut();
   plot->RunControl().PressRunButton();
   TGraph2 fresh(nullptr, 0, 3);
