@@ -14,6 +14,7 @@
 #include "platform/system/file_text.h"
 #include "platform/system/regular_file.h"
 #include "platform/system/user_channel.h"
+#include "plot/mc_records.h"
 #include "documents/appended_blocks.h"
 #include "documents/document_model.h"
 #include "documents/document_text.h"
@@ -140,6 +141,7 @@ bool DocumentCommands::OpenDocument(const std::string& path, bool fromRecentList
     gDocumentComment = previousComment;
     return false;
   }
+  ClearMcStatusNotice();  // a plot's notice is of the document before
   documentFile_ = NormalPath(path);
   const int major = MajorOf(versionCode);
   if (!fromRecentList) host_.AddRecentFile(documentFile_);

@@ -62,7 +62,25 @@ std::string SettledStamp() {
 
 McRecordSet::McRecordSet(int recordKind) : recordKind_(recordKind) {}
 
-McRecordSet::~McRecordSet() = default;
+namespace {
+// The record set whose notice the status line shows; null when none does.
+const McRecordSet* gNoticeOwner = nullptr;
+}  // namespace
+
+void ClearMcStatusNotice() {
+  if (!gNoticeOwner) return;
+  gNoticeOwner = nullptr;
+  User().SetStatusText("");
+}
+
+McRecordSet::~McRecordSet() {
+  if (gNoticeOwner == this) ClearMcStatusNotice();
+}
+
+void McRecordSet::Notify(const std::string& text) {
+  User().SetStatusText(text);
+  gNoticeOwner = this;
+}
 
 int McRecordSet::AllocateMCRecords(int capacity) {
   FreeMCRecords();
@@ -148,6 +166,7 @@ bool McRecordSet::FollowLine() {
   bool gone = false;
   const auto onLine = [this, &gone](const BLOCK* b) {
     BLOCK* now = binding_->Rebound(b);
+    if (now && !now->IsEnabled()) now = nullptr;  // switched off: out of the beam line
     if (b && !now && lineLost_.empty()) lineLost_ = binding_->LabelOf(b);
     gone = gone || (b && !now);
     return now;
@@ -160,7 +179,7 @@ bool McRecordSet::FollowLine() {
   if (rayFile_) rayFile_->Rebind(onLine);
   if (gone) {
     lineLost_ = BlockLeftTheLineText(lineLost_.empty() ? std::string("followed") : lineLost_);
-    User().SetStatusText(lineLost_);
+    Notify(lineLost_);
     return false;
   }
   runs_ = std::move(rebound);
@@ -223,7 +242,7 @@ void McRecordSet::TakePreparedStamp() {
   if (!preparedStamp_.empty() && stamp != preparedStamp_) {
     ++setupChanges_;
     ClearSums();
-    User().SetStatusText(kMcSettingsChangedText);
+    Notify(kMcSettingsChangedText);
   }
   preparedStamp_ = std::move(stamp);
   preparedGates_ = GatesStampText();

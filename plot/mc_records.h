@@ -186,6 +186,9 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
 
  private:
   void WriteRay(const McIsotopeRun& run, const McEvent& event);
+  // Puts the set's notice (its line lost, its settings changed) on the status line, which
+  // shows it until another set's notice or ClearMcStatusNotice.
+  void Notify(const std::string& text);
   // A hold begins: the settings are judged at the next slice.
   void HoldBegins() override { held_ = true; }
   // The stamp of the prepared runs as their preparation ends.
@@ -193,7 +196,7 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
   // After an edit of the line (another line generation) every run is replaced by its
   // copy on the line as it is now, each block found again (LineBinding), not yet
   // prepared, and the workers with their copies of the old line are dropped; when a block
-  // is gone the set stops (LineLost). True when the runs are bound to the line in force.
+  // is gone or switched off the set stops (LineLost). True when the runs are bound to the line in force.
   bool FollowLine();
   // FollowLine and, when it replaced the runs, their weighing and preparation
   // (PrepareAgain). False when the set stopped.
@@ -252,6 +255,10 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
 // as they are prepared again; the envelope options are handed to each slice. Empty before
 // start-up has made the settings (stage 6): nothing is judged then.
 std::string McSettingsStamp();
+
+// Clears the status line when it shows a record set's notice: when the set goes (its plot
+// closes) and when another document is opened.
+void ClearMcStatusNotice();
 
 // What the status line and a plot window say when the settings changed under a run.
 inline constexpr const char* kMcSettingsChangedText = "New settings: counts restarted";

@@ -14,6 +14,7 @@ void McRunControl::PressRunButton() {
       SetState(kMcRunning);
       break;
     case kMcPaused:
+      if (window_.TellWhyItCannotGoOn()) break;
       if (TransmissionRun()) window_.PrepareRecordsAgain();
       window_.SetRunButtonImage(McRunButtonImage::kStop);
       SetState(kMcRunningAgain);

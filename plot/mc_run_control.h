@@ -31,6 +31,9 @@ class McRunWindow {
   // A transmission run without weights loses the identification button.
   virtual bool HasRecordWeights() const { return true; }
   virtual void RemoveIdentificationButton() {}
+  // A paused run whose source gave all it will cannot go on: the window tells the user why
+  // and the run stays paused; false when it can go on.
+  virtual bool TellWhyItCannotGoOn() { return false; }
 };
 
 class McRunControl {
@@ -38,7 +41,8 @@ class McRunControl {
   McRunControl(int plotMode, McRunWindow& window) : mode_(plotMode), window_(window) {}
 
   int State() const { return state_; }
-  // Not started -> running; running -> paused; paused -> running again.
+  // Not started -> running; running -> paused; paused -> running again (unless the window
+  // tells why it cannot go on).
   void PressRunButton();
   // A left click presses the button when it is on the button, or anywhere
   // before the start of a run of modes 26 to 30.

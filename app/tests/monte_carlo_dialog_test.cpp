@@ -540,7 +540,8 @@ TEST_F(MonteCarloWorkersTest, OneAndFourWorkersAgreeBlockByBlock) {
 // deleted; the reverse configuration; a TRANSPORT deck refused and one imported. While the
 // plotted dipole is in the line the window goes on counting on it (afresh, saying so in its
 // caption, when the new line changes what it counts), else it pauses and says in its caption
-// which block left; the dialog's next run is on the line in force.
+// which block left, and Continue says why it cannot go on; the status line's notice goes with
+// the window. The dialog's next run is on the line in force.
 TEST_F(MonteCarloWorkersTest, AWindowFollowsTheLineACommandReplacesOrSaysWhyItStopped) {
   gWorkerLimit = 4;
   const std::string document = FormatExperimentText("line.zpp", false);
@@ -597,8 +598,18 @@ TEST_F(MonteCarloWorkersTest, AWindowFollowsTheLineACommandReplacesOrSaysWhyItSt
       EXPECT_EQ(window->RunControl().State(), kMcPaused) << command.what;
       EXPECT_EQ(window->Counters().tried, 200) << command.what;
       EXPECT_NE(caption.find(BlockLeftTheLineText(label)), std::string::npos) << command.what;
+      // Continue says why the plot cannot go on, and the plot stays paused.
+      const std::size_t messages = user_.Channel().Messages().size();
+      window->RunControl().PressRunButton();
+      EXPECT_EQ(window->RunControl().State(), kMcPaused) << command.what;
+      ASSERT_EQ(user_.Channel().Messages().size(), messages + 1) << command.what;
+      EXPECT_EQ(user_.Channel().Messages().back().text, BlockLeftTheLineText(label)) << command.what;
+      EXPECT_EQ(user_.Channel().StatusTexts().back(), BlockLeftTheLineText(label)) << command.what;
     }
     delete window;
+    if (command.stops) {
+      EXPECT_EQ(user_.Channel().StatusTexts().back(), "") << command.what;  // the notice went with the window
+    }
     readDocument();
   }
   // The dialog's next run, on the line read again.

@@ -1,12 +1,12 @@
 // A Monte Carlo plot's runs after a command replaced or edited the line between two slices
 // (under a hold, as a command does while the plot window stays open), on a line of three
 // dipoles: a block before or after the plotted one deleted, one inserted, the plotted one
-// moved, two swapped, a block switched off and on, the plotted one deleted, a line put back
-// from its copy (a refused deck), the same document read again and another one; on one and
-// on four workers, with the plot running or paused (a paused plot prepares its runs again
-// as it goes on). The runs stay on their block wherever it stands: the next slice gives the
-// events of a plot started on the edited line from the same streams, or, when the plotted
-// block is gone, the plot stops and names it. Run under the address sanitizer, any use of a
+// moved, two swapped, a block switched off and on, the plotted one deleted or switched off,
+// a line put back from its copy (a refused deck), the same document read again and another
+// one; on one and on four workers, with the plot running or paused (a paused plot prepares
+// its runs again as it goes on). The runs stay on their block wherever it stands: the next
+// slice gives the events of a plot started on the edited line from the same streams, or,
+// when the plotted block is gone or switched off, the plot stops and names it. Run under the address sanitizer, any use of a
 // block the edit freed fails the test. The program's gates stay on their blocks as well,
 // and a gate changed under a plot restarts its counts.
 
@@ -21,6 +21,7 @@
 #include "documents/experiment_writer.h"
 #include "foundation/background_work.h"
 #include "montecarlo/tests/mc_run_fixture.h"
+#include "platform/system/user_channel.h"
 #include "plot/mc_records.h"
 #include "plot/mc_trans_isotope_run.h"
 
@@ -87,8 +88,8 @@ class McLineEditTest : public MonteCarloRunTest {
     return run;
   }
 
-  // The plot on the given workers through every edit (those that tell a block's identity from
-  // its place only, on several workers), running or paused in turn.
+  // The plot on the given workers through every edit (on several workers those that tell a
+  // block's identity from its place on the workers' copies too), running or paused in turn.
   void EditTheLineUnderAPlot(int workers) {
     // D1, the wedge, D2, the Wien filter, a third dipole and the material blocks.
     CreateBlock(kDipoleBlock, nullptr, Block(kWienBlock, 1));
@@ -100,15 +101,15 @@ class McLineEditTest : public MonteCarloRunTest {
       const char* what;
       std::function<void()> make;
       bool stops;
-      bool identity;  // a plot bound by place would move to another block or stop
+      bool onWorkers;  // a plot bound by place on the workers would move to another block or stop
     };
     const Edit edits[] = {
         {"the first dipole deleted", [] { delete Block(kDipoleBlock, 1); }, false, true},
         {"the third dipole deleted", [] { delete Block(kDipoleBlock, 3); }, false, false},
         {"a dipole inserted behind the stripper", [] { CreateBlock(kDipoleBlock, nullptr, gStripperBlock); }, false,
-         true},
+         false},
         {"the plotted dipole moved behind the third",
-         [] { BLOCK::MoveAfter(SecondDipole(), Block(kDipoleBlock, 3)); }, false, true},
+         [] { BLOCK::MoveAfter(SecondDipole(), Block(kDipoleBlock, 3)); }, false, false},
         {"the first two dipoles swapped", [] { SwapBlocks(Block(kDipoleBlock, 1), SecondDipole()); }, false, true},
         {"the wedge switched off", [] { Block(kWedgeBlock, 1)->SetEnabled(false); }, false, true},
         {"the wedge switched off and on",
@@ -126,11 +127,12 @@ class McLineEditTest : public MonteCarloRunTest {
          false, true},
         {"the same document read again", [&] { ReadDocument(three); }, false, false},
         {"the plotted dipole deleted", [] { delete SecondDipole(); }, true, true},
+        {"the plotted dipole switched off", [] { SecondDipole()->SetEnabled(false); }, true, false},
         {"another document read", [&] { ReadDocument(thicker, "other.zpp"); }, true, false},
     };
     bool paused = false;
     for (const Edit& edit : edits) {
-      if (workers > 1 && !edit.identity) continue;
+      if (workers > 1 && !edit.onWorkers) continue;
       paused = !paused;
       const std::string label =
           std::string(edit.what) + (paused ? ", paused, " : ", running, ") + std::to_string(workers) + " workers";
@@ -144,7 +146,7 @@ class McLineEditTest : public MonteCarloRunTest {
       });
       const McRecordSet& records = *followed.records;
       if (edit.stops) {
-        EXPECT_EQ(now, nullptr) << label;
+        EXPECT_TRUE(now == nullptr || !now->IsEnabled()) << label;  // gone or switched off
         EXPECT_EQ(records.LineLost(), BlockLeftTheLineText("Dipole 2")) << label;
         EXPECT_TRUE(records.Finished()) << label;
         for (const LineEvent& e : followed.second) EXPECT_EQ(std::get<1>(e), -1) << label;
@@ -178,6 +180,33 @@ TEST_F(McLineEditTest, ThePausedPlotsLastBlockIsItsOwnBeforeTheNextSlice) {
   EXPECT_EQ(records->LastBlock(), nullptr);
   CreateBlock(kDipoleBlock, nullptr, gStripperBlock);  // may take the freed address
   EXPECT_EQ(records->LastBlock(), nullptr);
+}
+
+// The status line's notice of a stopped plot goes when the plot goes, or when it is cleared as
+// another document opens; a notice no longer shown is not taken back.
+TEST_F(McLineEditTest, APlotsStatusNoticeGoesWithThePlotOrTheDocument) {
+  struct Recording {
+    std::unique_ptr<UserChannel> previous = InstallUserChannel(std::make_unique<RecordingUserChannel>());
+    ~Recording() { InstallUserChannel(std::move(previous)); }
+  } recording;
+  const std::vector<std::string>& status = static_cast<RecordingUserChannel&>(User()).StatusTexts();
+  for (const bool closed : {true, false}) {
+    std::unique_ptr<McRecordSet> records = Records(1);
+    delete SecondDipole();
+    records->InitializeMCRecords();
+    ASSERT_FALSE(status.empty());
+    EXPECT_EQ(status.back(), BlockLeftTheLineText("Dipole 2"));
+    if (closed)
+      records.reset();
+    else
+      ClearMcStatusNotice();
+    EXPECT_EQ(status.back(), "") << closed;
+    const std::size_t told = status.size();
+    records.reset();
+    ClearMcStatusNotice();
+    EXPECT_EQ(status.size(), told) << closed;
+    ReadDocument(document_);
+  }
 }
 
 // A gate on the second dipole stays on that block as blocks are inserted and swapped; when

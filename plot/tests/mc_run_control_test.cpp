@@ -21,6 +21,7 @@ class RecordingRunWindow : public McRunWindow {
   void RepaintAll() override { ++repaints; }
   void PrepareRecordsAgain() override { ++preparations; }
   void StopRayFile() override { ++rayFileStops; }
+  bool TellWhyItCannotGoOn() override { return sourceFinished; }
 
   std::vector<int> commands;
   std::vector<int> plotStates;
@@ -30,6 +31,7 @@ class RecordingRunWindow : public McRunWindow {
   int repaints = 0;
   int preparations = 0;
   int rayFileStops = 0;
+  bool sourceFinished = false;
 };
 
 TEST(McRunControlTest, StatesFollowTheButtonAndThePlotsFollowTheState) {
@@ -55,6 +57,19 @@ TEST(McRunControlTest, TransmissionRunsPrepareAgainBeforeGoingOn) {
   run.PressRunButton();
   EXPECT_EQ(w.preparations, 1);
   EXPECT_EQ(w.rayFileStops, 1);
+}
+
+// Continue on a run whose source gave all it will: the window tells why, the run stays paused.
+TEST(McRunControlTest, ARunThatCannotGoOnStaysPaused) {
+  RecordingRunWindow w;
+  McRunControl run(28, w);
+  run.PressRunButton();
+  run.PressRunButton();
+  w.sourceFinished = true;
+  run.PressRunButton();
+  EXPECT_EQ(run.State(), kMcPaused);
+  EXPECT_EQ(w.commands, (std::vector<int>{kCmStartRun, kCmStopRun}));
+  EXPECT_EQ(w.preparations, 0);
 }
 
 TEST(McRunControlTest, FirstClickAnywhereStartsOnlyFromModeTwentySix) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "beamline/distribution_summaries.h"
+#include "platform/system/user_channel.h"
 #include "plot/spectrum_2d.h"
 #include "settings/program_options.h"
 #include "settings/worker_count.h"
@@ -111,6 +112,13 @@ void TMcTransGraph::SourceFinished() {
   if (!records_ || records_->LineLost().empty()) return;
   const QString notice = QString::fromStdString(records_->LineLost());
   if (!windowTitle().startsWith(notice)) setWindowTitle(notice + " - " + windowTitle());
+  SetNote(records_->LineLost().c_str(), 2);
+}
+
+bool TMcTransGraph::TellWhyItCannotGoOn() {
+  if (!records_ || records_->LineLost().empty()) return false;
+  User().MessageBox(records_->LineLost(), windowTitle().toStdString(), mb::kIconInformation);
+  return true;
 }
 
 bool TMcTransGraph::HasRecordWeights() const { return records_ && records_->WeightSum() > 0; }

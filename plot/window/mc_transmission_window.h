@@ -42,6 +42,8 @@ class TMcTransGraph : public TMcGraph {
   void ResetLineStatistics() override;
   void StopRayFile() override;
   bool HasRecordWeights() const override;
+  // A block the records follow left the line.
+  bool TellWhyItCannotGoOn() override;
 
  protected:
   void AddRateFigures(McRates& rates) const override;
@@ -53,7 +55,7 @@ class TMcTransGraph : public TMcGraph {
   PlotPeak* SpotAt(TMyPlot& plot, ui::Point point) override;
   // Mode 28: the labels are those of the isotopes with enough passed pairs, at their mean.
   void PaintOverCells(ui::DC& dc) override;
-  // A block the records follow left the line: the caption says why the run stopped.
+  // A block the records follow left the line: the caption and the header say why the run stopped.
   void SourceFinished() override;
 
  private:

@@ -15,10 +15,12 @@
 #include "engine/engine_transport_services.h"
 #include "engine/isomer_gamma_spectrum.h"
 #include "engine/result_registry.h"
+#include "foundation/background_work.h"
 #include "foundation/scoped_value.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/command_target.h"
+#include "plot/mc_event_source.h"
 #include "plot/window/identification_window.h"
 #include "plot/window/tests/text_box_dc.h"
 #include "settings/plot_options.h"
@@ -299,6 +301,43 @@ TEST_F(IdentificationWindowTest, ARunStartedAfterALineEditTakesItsBlocksAtTheirP
   EXPECT_TRUE(lost.CloseRequested());
   ASSERT_FALSE(Channel().Messages().empty());
   EXPECT_EQ(Channel().Messages().back().text, BlockLeftTheLineText("Material 2"));
+}
+
+// A dE-TOF window open; a material block deleted in a command (Spectrometer Design), another
+// taking the label of the deleted one. The header names the detector blocks as they are now;
+// when the dE detector itself was deleted the header says so and names no other block, and
+// Start names it and closes the window.
+TEST_F(IdentificationWindowTest, TheHeaderFollowsItsDetectorBlocksAndStartNamesOneGone) {
+  for (const bool detectorDeleted : {false, true}) {
+    SCOPED_TRACE(detectorDeleted ? "the dE detector deleted" : "a block before it deleted");
+    while (gLastBlock != gStripperBlock) delete gLastBlock;
+    BLOCK* before = Add(kMaterialBlock);
+    const auto plot = RfPlot(3);
+    BLOCK* dE = detectorDeleted ? FindBlockOfKind(kMaterialBlock, 3) : before;
+    Add(kMaterialBlock);  // behind the cup: takes the label of a material block deleted
+    const std::string material = static_cast<BLOCK_Compound*>(FindBlockOfKind(kMaterialBlock, 3))->Material().GetText(3);
+    ASSERT_NE(std::string(plot->GetNote(2)).find("dE: Material 3 - " + material), std::string::npos) << plot->GetNote(2);
+    {
+      const BackgroundWorkHold command;
+      delete dE;
+    }
+    QApplication::processEvents();
+    const std::string header = plot->GetNote(2);
+    const std::size_t messages = Channel().Messages().size();
+    plot->RunControl().PressRunButton();
+    if (detectorDeleted) {
+      EXPECT_EQ(header, "The detector block Material 3 left the beam line");
+      EXPECT_EQ(plot->Sampler(), nullptr);
+      EXPECT_TRUE(plot->CloseRequested());
+      ASSERT_EQ(Channel().Messages().size(), messages + 1);
+      EXPECT_EQ(Channel().Messages().back().text, BlockLeftTheLineText("Material 3"));
+    } else {
+      EXPECT_NE(header.find("dE: Material 2 - " + material), std::string::npos) << header;
+      EXPECT_NE(plot->Sampler(), nullptr);
+      EXPECT_EQ(Channel().Messages().size(), messages);
+    }
+    RestoreTraces();
+  }
 }
 
 TEST_F(IdentificationWindowTest, ADetectorWithoutThicknessGetsOneAndTheWindowCloses) {
