@@ -69,15 +69,12 @@ std::vector<BLOCK*> BlocksWithExitEnergy() {
   return blocks;
 }
 
-double EnergyAfterLineBlock(const Celement& ion, int steps) {
-  BLOCK* b = gStripperBlock;
-  for (int i = 0; b && i < steps; ++i) b = b->NextEnabled();
-  if (!b) return -1;
+double EnergyAfterLineBlock(const Celement& ion, BLOCK& block) {
   Creglage nucleus(ion);
   if (gProjectile && ion.IsSameNucleus(*gProjectile)) nucleus.SetSettingFlag(true);
   nucleus.ResizeChargeStates();
   nucleus.SetAllChargeStates(ion.GetQ());
-  return b->EnergyAfter(nucleus, -1, 0);
+  return block.EnergyAfter(nucleus, -1, 0);
 }
 
 }  // namespace zefa

@@ -40,9 +40,8 @@ std::vector<EndStackRow> EndStackRows(const Celement& ion, double energy, const 
 // have an optical block ahead of them before the cup, or are the stripper.
 std::vector<BLOCK*> BlocksWithExitEnergy();
 
-// Energy (MeV/u) after the block reached from the stripper by `steps` enabled
-// blocks, for the ion at its charge state in every stage as the line is set; -1
-// when there is no such block.
-double EnergyAfterLineBlock(const Celement& ion, int steps);
+// Energy (MeV/u) after the block of the line, for the ion at its charge state in
+// every stage as the line is set.
+double EnergyAfterLineBlock(const Celement& ion, BLOCK& block);
 
 }  // namespace zefa

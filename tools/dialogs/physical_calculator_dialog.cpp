@@ -14,6 +14,7 @@
 #include "foundation/charge_state_setting.h"
 #include "foundation/constants.h"
 #include "foundation/text_format.h"
+#include "platform/system/user_channel.h"
 #include "platform/ui/button_glyphs.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/command_target.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/tree_rows.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
+#include "tools/calculators/end_stack.h"
 #include "views/block_dialog_resources.h"
 #include "views/window_printout.h"
 #include "views/dialog_registry.h"
@@ -153,10 +155,9 @@ void TPhysCalculDlg::SetupWindow() {
   setupDone_ = false;
   SetText(kPhysRestEnergyEdit, Format("%.3f", 0.0));
   FillAfterList();
-  stack_ = FindEndStack();
-  if (stack_.firstMatter != nullptr) {
+  if (BLOCK* firstMatter = FindEndStack().firstMatter) {
     Compound& into = calc_.IntoMaterial();
-    into = static_cast<BLOCK_Compound*>(stack_.firstMatter)->Material();
+    into = static_cast<BLOCK_Compound*>(firstMatter)->Material();
     if (into.GetEffectiveMassThickness() <= 0) into.SetThickness(100, kMicron);
   }
   SetText(kIntoMaterialText, calc_.IntoMaterial().GetText(1));
@@ -182,9 +183,30 @@ void TPhysCalculDlg::OnNucleusValid() {
     ReadInput(mode_);
 }
 
+void TPhysCalculDlg::LineEdited() {
+  if (!setupDone_) return;
+  const ListedBlocks afterBefore = after_, rowsBefore = rows_;
+  const int after = SelectedIndex(kPhysAfterList);
+  int row = 0;
+  const bool rowChosen = list_ != nullptr && ReadSelectedRow(list_, row);
+  FillAfterList();
+  // The After entry is named when dropped only while it is the input; hidden, it falls back to the first.
+  const bool afterShown = mode_ == kInputAfterBlock;
+  KeptChoices kept, unshown;
+  const int afterKept = (afterShown ? kept : unshown).Keep(afterBefore, after, after_);
+  SelectIndex(kPhysAfterList, afterShown ? afterKept : std::max(afterKept, 0));
+  if (!rowsBefore.Listed().empty()) {
+    ShowBlockRows();
+    if (rowChosen) SelectRowQuietly(list_, std::max(kept.Keep(rowsBefore, row, rows_), 0));
+  }
+  OnNucleusValid();
+  if (const std::string dropped = kept.DroppedText(); !dropped.empty()) User().SetStatusText(dropped);
+}
+
 void TPhysCalculDlg::FillAfterList() {
+  after_.List(BlocksWithExitEnergy());
   std::vector<std::string> labels;
-  for (BLOCK* b : BlocksWithExitEnergy()) labels.push_back(b->GetLabel());
+  for (BLOCK* b : after_.Listed()) labels.push_back(b->GetLabel());
   FillList(kPhysAfterList, labels);
   SelectIndex(kPhysAfterList, 0);
 }
@@ -216,14 +238,16 @@ void TPhysCalculDlg::ReadInput(int input) {
 }
 
 void TPhysCalculDlg::EnergyAfterChosenBlock() {
-  const double energy = EnergyAfterLineBlock(calc_.Ion(), SelectedIndex(kPhysAfterList));
-  if (energy < 0) return;
-  calc_.SetEnergy(energy);
+  FollowLineNow();
+  BLOCK* chosen = after_.At(SelectedIndex(kPhysAfterList));
+  if (chosen == nullptr) return ClearDerivedFields();
+  calc_.SetEnergy(EnergyAfterLineBlock(calc_.Ion(), *chosen));
   Recalculate();
 }
 
 void TPhysCalculDlg::Recalculate() {
   if (!setupDone_ || GetNuclideState() == kInvalidNucleus) return;
+  FollowLineNow();
   auto quiet = SuspendNotifications();
   SetText(kPhysEquilibriumBox,
           Format("Equilibrium values for material \"%s\"", calc_.IntoMaterial().GetText(0).c_str()));
@@ -240,7 +264,7 @@ void TPhysCalculDlg::ClearDerivedFields() {
   for (int input = 0; input < kPhysicalInputCount; ++input)
     if (input != mode_ && kPhysInputEdits[input] != 0) SetText(kPhysInputEdits[input], "-");
   for (int id : kPhysResultFields) SetText(id, "-");
-  rows_.clear();
+  rows_.List({});
   if (list_ != nullptr) list_->clear();
 }
 
@@ -280,13 +304,16 @@ void TPhysCalculDlg::ShowValues() {
 }
 
 void TPhysCalculDlg::ShowBlockRows() {
-  rows_ = EndStackRows(calc_.Ion(), calc_.Energy(), stack_);
+  const std::vector<EndStackRow> rows = EndStackRows(calc_.Ion(), calc_.Energy(), FindEndStack());
+  std::vector<BLOCK*> blocks;
+  for (const EndStackRow& row : rows) blocks.push_back(row.block);
+  rows_.List(std::move(blocks));
   if (list_ == nullptr) return;
   int selected = 0;
   ReadSelectedRow(list_, selected);
   const QSignalBlocker blocker(list_);
   list_->clear();
-  for (const EndStackRow& row : rows_) {
+  for (const EndStackRow& row : rows) {
     auto* item = new QTreeWidgetItem(list_);
     item->setIcon(0, QIcon(SharpPixmap(kBlockPictureFirst + row.block->GetKind(), kBlockPictureWidth,
                                        kBlockPictureHeight)));
@@ -297,14 +324,15 @@ void TPhysCalculDlg::ShowBlockRows() {
       item->setTextAlignment(2 + k, Qt::AlignCenter);
     }
   }
-  if (!rows_.empty()) SelectRowQuietly(list_, std::min(selected, static_cast<int>(rows_.size()) - 1));
+  if (!rows.empty()) SelectRowQuietly(list_, std::min(selected, static_cast<int>(rows.size()) - 1));
 }
 
 void TPhysCalculDlg::CmEditBlock() {
+  FollowLineNow();
   int row = 0;
-  if (list_ == nullptr || !ReadSelectedRow(list_, row) || row >= static_cast<int>(rows_.size())) return;
-  BLOCK* block = rows_[row].block;
-  if (block->GetKind() != kMaterialBlock) return;
+  if (list_ == nullptr || !ReadSelectedRow(list_, row)) return;
+  BLOCK* block = rows_.At(row);
+  if (block == nullptr || block->GetKind() != kMaterialBlock) return;
   if (RunRegisteredBlockDialog(kMatterBlockDialog, this, *block) == kIdOk) blockEdited_ = true;
   ShowBlockRows();
 }

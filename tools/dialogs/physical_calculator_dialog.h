@@ -3,13 +3,16 @@
 // the user types any of fourteen quantities and every other follows, with the
 // ion's passage through an "into" material, its range in a range material and
 // its energies through the matter blocks at the end of the line. The numbers
-// come from PhysicalCalculator; only one calculator is open at a time.
-
-#include <vector>
+// come from PhysicalCalculator; only one calculator is open at a time. The After
+// list and the block rows follow the line: after an edit they are filled again
+// and the values computed anew, each choice (the After entry, the selected row)
+// kept on its block; a choice whose block left the line is dropped, its block
+// named in the status line.
 
 #include "editors/nucleus_target/choose_ion_dialog.h"
-#include "tools/calculators/end_stack.h"
 #include "tools/calculators/physical_calculator.h"
+#include "views/line_follower.h"
+#include "views/listed_blocks.h"
 
 class QTreeWidget;
 
@@ -34,7 +37,7 @@ inline constexpr int kPhysPrintButton = 9707;
 inline constexpr int kPhysInputEdits[kPhysicalInputCount] = {4580, 4581, 4582, 4583, 4584, 0,    4586,
                                                              4587, 4588, 4589, 4560, 9701, 9702, 9706};
 
-class TPhysCalculDlg : public TCN1Dlg {
+class TPhysCalculDlg : public TCN1Dlg, private LineFollower {
   Q_OBJECT
 
  public:
@@ -48,6 +51,7 @@ class TPhysCalculDlg : public TCN1Dlg {
   void CmOk() override { CheckNucleus(false); }  // Enter checks the ion again
   void CmCancel() override { CmQuit(); }
   void OnNucleusValid() override;
+  void LineEdited() override;
 
  private:
   void BindIonSteps();
@@ -65,8 +69,8 @@ class TPhysCalculDlg : public TCN1Dlg {
   void CmQuit();
 
   PhysicalCalculator calc_;
-  EndStack stack_;
-  std::vector<EndStackRow> rows_;
+  ListedBlocks after_;  // of the After list
+  ListedBlocks rows_;   // of the block rows; none while nothing is derived
   QTreeWidget* list_ = nullptr;
   int mode_ = kInputBrho;
   int result_ = 0;

@@ -2,17 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <cmath>
 #include <algorithm>
+#include <functional>
 #include <QTreeWidget>
 
 #include "beamline/dipole_block.h"
+#include "beamline/line_copy.h"
 #include "beamline/tests/line_fixture.h"
+#include "foundation/background_work.h"
 #include "foundation/charge_state_setting.h"
 #include "settings/global_objects.h"
+#include "tools/calculators/end_stack.h"
+#include "views/block_dialog_resources.h"
+#include "views/dialog_registry.h"
 #include "testing/gui_harness.h"
 #include "testing/recording_main_window.h"
 #include "testing/scripted_user.h"
@@ -140,6 +147,150 @@ TEST_F(PhysicalCalculatorDialogTest, TypedNumbersAreTakenAsTypedAndOthersRefused
   testing_support::ClickControl(dialog, kPhysFirstInputRadio + kInputEnergy);
   TypeInto(dialog, kPhysInputEdits[kInputEnergy], "1e3");
   EXPECT_DOUBLE_EQ(dialog.Calculator().Energy(), 1000);
+}
+
+// Three dipoles with a layer between each two, and three layers behind the last. In mode
+// "After" the calculator holds Dipole DB in its After list and the row of layer MB in its
+// block list. An edit under a hold: the window follows once told, or at once when the user
+// double-clicks a row of the list as it still shows before then.
+class PhysicalCalculatorLineEditTest : public PhysicalCalculatorDialogTest {
+ protected:
+  void SetUp() override {
+    PhysicalCalculatorDialogTest::SetUp();
+    BuildLine();
+    RegisterBlockDialog(kMatterBlockDialog, [this](QWidget*, BLOCK& block) {
+      opened_ = &block;
+      return kIdCancel;
+    });
+  }
+  void TearDown() override {
+    RegisterBlockDialog(kMatterBlockDialog, nullptr);
+    PhysicalCalculatorDialogTest::TearDown();
+  }
+  // Stripper, DA, W, DB, V, DC, MA, MB, MC.
+  static void BuildLine() {
+    while (gLastBlock != gStripperBlock) delete gLastBlock;
+    double field = 3.3;
+    for (const char* label : {"DA", "W", "DB", "V", "DC", "MA", "MB", "MC"}) {
+      if (label[0] == 'D') {
+        static_cast<BLOCK_D*>(Add(kDipoleBlock, label))->SetField(field -= 0.1);
+      } else {
+        static_cast<BLOCK_Compound*>(Add(kMaterialBlock, label))->Material() = Compound(14, 200, kMicron);
+      }
+    }
+  }
+  static BLOCK* Labelled(const char* label) {
+    for (BLOCK* b = gFirstBlock; b != nullptr; b = b->Next())
+      if (b->GetLabel() == label) return b;
+    return nullptr;
+  }
+  static void EditUnderHold(const std::function<void()>& edit) {
+    BackgroundWorkHold hold;
+    edit();
+  }
+  static QTreeWidget* Rows(TPhysCalculDlg& dialog) { return FindControl<QTreeWidget>(dialog, kPhysBlockList); }
+  static std::string SelectedRow(TPhysCalculDlg& dialog) {
+    const auto selected = Rows(dialog)->selectedItems();
+    return selected.empty() ? "" : selected.front()->text(0).toStdString();
+  }
+  void DoubleClickSelectedRow(TPhysCalculDlg& dialog) {
+    opened_ = nullptr;
+    const auto selected = Rows(dialog)->selectedItems();
+    emit Rows(dialog)->itemDoubleClicked(selected.empty() ? nullptr : selected.front(), 0);
+  }
+  // The last status text since the first `count` that names a dropped choice; empty when none.
+  std::string StatusSince(std::size_t count) {
+    const std::vector<std::string>& texts = user_.Channel().StatusTexts();
+    std::string named;
+    for (std::size_t i = count; i < texts.size(); ++i)
+      if (texts[i].find("the choice was dropped") != std::string::npos) named = texts[i];
+    return named;
+  }
+  BLOCK* opened_ = nullptr;
+};
+
+TEST_F(PhysicalCalculatorLineEditTest, ItsChoicesStayOnTheirBlocksOrAreDroppedAndNamed) {
+  const struct {
+    const char* edit;
+    std::function<void()> apply;
+    bool kept;
+  } cases[] = {
+      {"blocks before the held ones deleted", [] {
+         delete Labelled("DA");
+         delete Labelled("MA");
+       }, true},
+      {"the held blocks deleted", [] {
+         delete Labelled("DB");
+         delete Labelled("MB");
+       }, false},
+      {"another document read", [] {
+         BuildLine();
+         MarkLineRead("other.zpp");
+       }, false},
+  };
+  for (const auto& c : cases)
+    for (const bool told : {true, false}) {
+      SCOPED_TRACE(std::string(c.edit) + (told ? ", the window told" : ", a row double-clicked before"));
+      BuildLine();
+      MarkLineRead("line.zpp");
+      TPhysCalculDlg dialog;
+      dialog.show();
+      testing_support::ClickControl(dialog, kPhysFirstInputRadio + kInputAfterBlock);
+      auto* after = FindControl<QComboBox>(dialog, kPhysAfterList);
+      std::vector<double> energies;
+      for (const char* label : {"DA", "DB", "DC"}) {
+        const int index = after->findText(label);
+        after->setCurrentIndex(index);
+        emit after->activated(index);
+        energies.push_back(dialog.Calculator().Energy());
+      }
+      ASSERT_TRUE(energies[0] != energies[1] && energies[1] != energies[2]) << "the dipoles tell apart";
+      after->setCurrentIndex(after->findText("DB"));
+      emit after->activated(after->currentIndex());
+      Rows(dialog)->setCurrentItem(Rows(dialog)->topLevelItem(1));
+      ASSERT_EQ(SelectedRow(dialog), "MB");
+      const std::size_t statusTexts = user_.Channel().StatusTexts().size();
+
+      EditUnderHold(c.apply);
+      if (told) QCoreApplication::processEvents();
+      DoubleClickSelectedRow(dialog);
+      if (c.kept) {
+        EXPECT_EQ(after->currentText().toStdString(), "DB");
+        EXPECT_DOUBLE_EQ(dialog.Calculator().Energy(), energies[1]) << "the energy after DB";
+        EXPECT_EQ(SelectedRow(dialog), "MB");
+        EXPECT_EQ(opened_, Labelled("MB"));
+        EXPECT_EQ(StatusSince(statusTexts), "") << "nothing dropped";
+      } else {
+        EXPECT_EQ(after->currentIndex(), -1);
+        EXPECT_EQ(dialog.Text(kPhysInputEdits[kInputBrho]), "-") << "nothing derived without a block";
+        EXPECT_EQ(Rows(dialog)->topLevelItemCount(), 0);
+        EXPECT_EQ(opened_, nullptr);
+        EXPECT_EQ(StatusSince(statusTexts), "The blocks DB, MB left the beam line: the choice was dropped");
+        EXPECT_EQ(user_.Channel().StatusTexts().back(), StatusSince(statusTexts)) << "shown last";
+      }
+      std::vector<std::string> listed;
+      for (int i = 0; i < after->count(); ++i) listed.push_back(after->itemText(i).toStdString());
+      std::vector<std::string> onLine;
+      for (BLOCK* b : BlocksWithExitEnergy()) onLine.push_back(b->GetLabel());
+      EXPECT_EQ(listed, onLine) << "the After list shows the line as it is now";
+    }
+}
+
+// Outside mode "After" only the selected row is a choice: one whose block left the line falls
+// back to the first row, named; the rows are those of the line as it is now.
+TEST_F(PhysicalCalculatorLineEditTest, ARowWhoseBlockLeftFallsBackToTheFirstNamed) {
+  TPhysCalculDlg dialog;
+  dialog.show();
+  Rows(dialog)->setCurrentItem(Rows(dialog)->topLevelItem(1));
+  ASSERT_EQ(SelectedRow(dialog), "MB");
+  const std::size_t statusTexts = user_.Channel().StatusTexts().size();
+  EditUnderHold([] { delete Labelled("MB"); });
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Rows(dialog)->topLevelItemCount(), 2);
+  EXPECT_EQ(Rows(dialog)->topLevelItem(1)->text(0).toStdString(), "MC");
+  EXPECT_EQ(SelectedRow(dialog), "MA");
+  EXPECT_EQ(StatusSince(statusTexts), "The block MB left the beam line: the choice was dropped");
+  EXPECT_NE(dialog.Text(kPhysInputEdits[kInputEnergy]), "-");
 }
 
 TEST_F(PhysicalCalculatorDialogTest, PrintsTheWindowAsShown) {
