@@ -38,13 +38,18 @@ struct FollowedFiles {
   std::array<bool, n> unreadable{};
   std::array<bool, n> named{};
   std::array<FileMark, n> namedMarks;  // each file as it was when it was named
+  std::array<std::string, n> heldPaths;  // the path each table was last read from as a table
 
   // After file i was read: a file named in the settings that gave no table is
   // unreadable; said once until the file changes.
   void Read(std::size_t i, bool readable) {
     unreadable[i] = !marks[i].path.empty() && !readable;
+    if (!unreadable[i]) heldPaths[i] = marks[i].path;
     if (!unreadable[i] || !SameFileState(marks[i], namedMarks[i])) named[i] = false;
   }
+  // Whether table i was read from the file it follows now: a table the
+  // installation lacks (and the program runs without) is not in force.
+  bool HeldFromItsFile(std::size_t i) const { return heldPaths[i] == marks[i].path; }
   // Reads again every file whose path(i) changed or which may have changed
   // (read(i) takes the mark first and answers whether its table changed).
   bool Follow(const std::function<std::string(std::size_t)>& path, const std::function<bool(std::size_t)>& read) {

@@ -31,10 +31,6 @@ namespace {
 unsigned gHalfLifeTableChanges = 0;
 // Each file as it was when its table was last read.
 FollowedFiles<3> gHalfLifeFiles;
-// The tables read from their files once: those a file holds are in force
-// (the installation may lack one, as the beta-decay table, and the program
-// runs without it).
-std::array<bool, 3> gHalfLifeTablesHeld{};
 
 std::string HalfLifeFilePath(std::size_t table) {
   std::string path = gHalfLifeTableFiles[table];
@@ -59,7 +55,6 @@ bool ReadHalfLifeFile(std::size_t table) {
   auto read = std::make_unique<s_me_table>(nullptr, 0, false);
   const bool readable = read->Read(path) && read->Count() > 0;
   gHalfLifeFiles.Read(table, readable);
-  gHalfLifeTablesHeld[table] = gHalfLifeTablesHeld[table] || readable;
   if (SameCells(gHalfLifeTables[table].get(), *read)) return false;
   const BackgroundWorkHold hold;  // the Monte Carlo windows' workers read the half-lives
   gHalfLifeTables[table] = std::move(read);
@@ -68,7 +63,7 @@ bool ReadHalfLifeFile(std::size_t table) {
 }
 
 void NameUnreadableHalfLifeFiles(std::vector<std::string>& names) {
-  gHalfLifeFiles.NameUnreadable([](std::size_t table) { return gHalfLifeTablesHeld[table]; }, names);
+  gHalfLifeFiles.NameUnreadable([](std::size_t table) { return gHalfLifeFiles.HeldFromItsFile(table); }, names);
 }
 
 const TableFileFollower kHalfLifeFiles(FollowHalfLifeFiles, NameUnreadableHalfLifeFiles);

@@ -18,6 +18,7 @@
 #include "app/tests/program_fixture.h"
 #include "editors/fission/range_dialogs.h"
 #include "engine/result_registry.h"
+#include "foundation/chart_tables.h"
 #include "foundation/followed_table_files.h"
 #include "foundation/scoped_value.h"
 #include "plot/mc_records.h"
@@ -56,10 +57,12 @@ struct Case {
   const char* name;
   // Secondary reactions in the target on.
   bool secondary;
-  // The edit of the alpha-decay half-life table.
-  std::function<void(const std::string&)> edit;
+  // The edit of a table file.
+  std::function<void(FollowedTableFiles&)> edit;
   // The commands between the edit and the comparison.
   std::function<void(FollowedTableFiles&)> between;
+  // The edit changes the area's rates.
+  bool entersRates;
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -80,6 +83,7 @@ class FollowedTableFiles : public ProgramTest, public ::testing::WithParamInterf
   }
 
  public:
+  using ProgramTest::ProgramFile;
   // A command as the menu gives it: it begins where every command begins.
   void Command(int id) {
     App().Frame()->EvCommand(id);
@@ -94,22 +98,44 @@ class FollowedTableFiles : public ProgramTest, public ::testing::WithParamInterf
 TEST_P(FollowedTableFiles, RatesAfterTheEditAreThoseOfANewProcess) {
   Command(kCmTransmissionPreviousArea);
   ASSERT_GE(gLastResultIndex, 2);
-  GetParam().edit(ProgramFile("bin/alpha_halflives.ztime"));
+  const ResultsByEntry before = RegisteredResults();
+  GetParam().edit(*this);
   GetParam().between(*this);
   EXPECT_TRUE(ResultsStamp() == CurrentResultStamp()) << "results of the old table kept";
   const ResultsByEntry kept = RegisteredResults();
   const ResultsByEntry fresh = NewProcessResults(ProgramDir(), Home().Path());
   ASSERT_FALSE(fresh.empty());
+  EXPECT_EQ(fresh != before, GetParam().entersRates) << "whether the edit enters the rates";
   EXPECT_EQ(StaleEntries(kept, fresh), "");
   EXPECT_EQ(kept.size(), fresh.size());
 }
 
 // The alpha-decay half-life of 8Be, which no rate of the area reads.
-void Edit8Be(const std::string& path) { EditKeepingTime(path, "4004 8.19", "4004 9.19"); }
+void Edit8Be(FollowedTableFiles& t) { EditKeepingTime(t.ProgramFile("bin/alpha_halflives.ztime"), "4004 8.19", "4004 9.19"); }
+
+// 43S made "Doesn't exist" in the nuclide-state table, as another instance of the program saves it.
+void Remove43S(FollowedTableFiles&) {
+  const std::string path = NuclideStateTablePath();
+  std::string text = testing::ReadBytes(path);
+  std::size_t row = 0;
+  for (int Z = 0; Z < 16; ++Z) row = text.find('\n', row) + 1;
+  ASSERT_NE(text[row + 27], '0');
+  const std::string from = text.substr(row, 40);
+  std::string to = from;
+  to[27] = '0';
+  EditKeepingTime(path, from, to);
+}
+
+// The first ionization potential of sulphur 0.1 eV higher: the ions' masses and the line's rigidities change.
+void RaiseSulphurPotential(FollowedTableFiles& t) {
+  EditKeepingTime(t.ProgramFile("bin/ionization.csv"), "16,16,10.36001", "16,16,10.46001");
+}
+
+void PreviousArea(FollowedTableFiles& t) { t.Command(kCmTransmissionPreviousArea); }
 
 const Case kCases[] = {
     // The secondary-reaction store is prepared after the tables are read again.
-    {"PreviousAreaWithSecondaryReactions", true, Edit8Be, [](FollowedTableFiles& t) { t.Command(kCmTransmissionPreviousArea); }},
+    {"PreviousAreaWithSecondaryReactions", true, Edit8Be, PreviousArea, false},
     // A Monte Carlo slice follows the tables first; the area then has nothing
     // to find, and would keep every nucleus it finds registered.
     {"MonteCarloSliceThenPreviousArea", false, Edit8Be,
@@ -117,10 +143,14 @@ const Case kCases[] = {
        McRecordSet slice;
        slice.FollowSettingsInForce();
        t.Command(kCmTransmissionPreviousArea);
-     }},
+     },
+     false},
     // A table that cannot be read is empty, as in a new process.
-    {"TableDeletedThenPreviousArea", true, [](const std::string& path) { std::filesystem::remove(path); },
-     [](FollowedTableFiles& t) { t.Command(kCmTransmissionPreviousArea); }},
+    {"TableDeletedThenPreviousArea", true,
+     [](FollowedTableFiles& t) { std::filesystem::remove(t.ProgramFile("bin/alpha_halflives.ztime")); },
+     PreviousArea, false},
+    {"NuclideStateTableThenPreviousArea", false, Remove43S, PreviousArea, true},
+    {"IonizationTableThenPreviousArea", false, RaiseSulphurPotential, PreviousArea, true},
 };
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
