@@ -121,9 +121,11 @@ int ReadNuclideStateFile(bool followed) {
   return 1;
 }
 
+// Only the file the program read its states from or wrote them to, once it did.
 bool FollowNuclideStateFile() {
-  return gNuclideStateFile.Follow([](std::size_t) { return NuclideStateTablePath(); },
-                                  [](std::size_t) { return ReadNuclideStateFile(true) > 0; });
+  const FileMark& mark = gNuclideStateFile.marks[0];
+  if (mark.path.empty() || mark.path != NuclideStateTablePath() || !FileMayHaveChanged(mark)) return false;
+  return ReadNuclideStateFile(true) > 0;
 }
 
 void NameUnreadableNuclideStateFile(std::vector<std::string>& names) {

@@ -97,8 +97,17 @@ bool ReadIonizationFile(std::size_t) {
   return true;
 }
 
+// The program's table (made from the file of the path table), once made.
+const s_ionization* gFollowedIonization = nullptr;
+
+std::string MarkedIonizationFilePath() {
+  const std::string path = IonizationFilePath();
+  gIonizationFiles.marks[0] = MarkOfFile(path);
+  return path;
+}
+
 bool FollowIonizationFile() {
-  return gIonization != nullptr &&
+  return gIonization != nullptr && gIonization == gFollowedIonization &&
          gIonizationFiles.Follow([](std::size_t) { return IonizationFilePath(); }, ReadIonizationFile);
 }
 
@@ -110,7 +119,10 @@ const TableFileFollower kIonizationFile(FollowIonizationFile, NameUnreadableIoni
 
 }  // namespace
 
-s_ionization::s_ionization() : s_ionization(IonizationFilePath()) {}
+s_ionization::s_ionization() : s_ionization(MarkedIonizationFilePath()) {
+  gIonizationFiles.Read(0, status_ >= 0 && missing_ < kIonizationEntries);
+  gFollowedIonization = this;
+}
 
 unsigned IonizationTableChanges() { return gIonizationTableChanges; }
 
