@@ -290,6 +290,7 @@ void CalculationCommands::CmTransmissionArea() {
   AreaRun run;
   run.upper = Celement(std::max(first.GetZ(), second.GetZ()), std::max(first.GetN(), second.GetN()));
   run.lower = Celement(std::max(std::min(first.GetZ(), second.GetZ()), 1), std::max(std::min(first.GetN(), second.GetN()), 0));
+  const ResultStampPin stamp;  // first: the tables read again before the store is prepared
   const long start = host_.Now();
   gPreviousAreaUpper = run.upper;
   gPreviousAreaLower = run.upper;
@@ -302,6 +303,7 @@ void CalculationCommands::CmTransmissionArea() {
 }
 
 void CalculationCommands::CmTransmissionPreviousArea() {
+  const ResultStampPin stamp;  // first: the tables read again before the store is prepared
   gAbortCalculation = 0;
   AreaRun run;
   run.upper = gPreviousAreaUpper;
@@ -323,6 +325,7 @@ void CalculationCommands::CmTransmissionAllNuclei() {
   if (mechanism == 1 && User().MessageBox("Are You sure to perform calculations for all nuclei?",
                                           "Fusion-Residual mode", mb::kYesNo | mb::kIconQuestion) != kIdYes)
     return;
+  const ResultStampPin stamp;  // first: the tables read again before the store is prepared
   AreaRun run;
   run.lower = Celement(1, 0);
   const long start = host_.Now();

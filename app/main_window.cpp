@@ -25,6 +25,7 @@
 #include "views/optional_views.h"
 #include "views/setup_panel.h"
 #include "foundation/escape_poll.h"
+#include "foundation/followed_table_files.h"
 #include "foundation/shared_models.h"
 #include "foundation/paths.h"
 #include "platform/system/user_channel.h"
@@ -54,6 +55,11 @@ ui::FileDialogData FileDialog(unsigned flags, std::string filter, const std::str
 
 TMainWindow::TMainWindow(QWidget* parent) : ui::Window(parent) {
   UseResultStampSource(ResultStampText);
+  // A table file found changed (where a command or a Monte Carlo slice begins)
+  // is judged as a change of the settings is.
+  UseTableChangeJudge([this] {
+    if (!ui::ModalDialogRunning() && resultKeeper_.ModalDialogsClosed()) DropResults();
+  });
   // The chart is drawn anew after the outermost modal dialog: a dialog
   // within may have drawn it under settings the outer one put back.
   ui::WatchDialogs({[this] {
@@ -87,6 +93,7 @@ TMainWindow::~TMainWindow() {
   gDocumentModel.resetAndRefreshAll = nullptr;
   ui::WatchDialogs({});
   UseResultStampSource({});
+  UseTableChangeJudge({});
   if (started_) WriteProgramIni();
   FreeModelCaches();
   closeZEFAabout();

@@ -13,6 +13,7 @@
 #include "foundation/paths.h"
 #include "platform/system/file_system.h"
 #include "platform/system/file_text.h"
+#include "settings/program_options.h"
 #include "settings/program_paths.h"
 
 namespace zefa {
@@ -141,7 +142,7 @@ namespace {
 
 unsigned gBarrierTableChanges = 0;
 // Each file as it was when its table was last read.
-std::array<FileMark, 4> gBarrierFileMarks;
+FollowedFiles<4> gBarrierFiles;
 
 bool SameEntries(const s_FB_table& a, const s_FB_table& b) {
   return std::equal(a.Entries().begin(), a.Entries().end(), b.Entries().begin(), b.Entries().end(),
@@ -159,9 +160,9 @@ std::string BarrierFilePath(std::size_t table) {
 // read is followed next time; true when its entries changed.
 bool ReadBarrierFile(std::size_t table) {
   const std::string path = BarrierFilePath(table);
-  gBarrierFileMarks[table] = MarkOfFile(path);
+  gBarrierFiles.marks[table] = MarkOfFile(path);
   s_FB_table read;
-  if (!path.empty()) ReadFissionBarrierTable(read, path);
+  gBarrierFiles.Read(table, !path.empty() && ReadFissionBarrierTable(read, path) && !read.IsEmpty());
   if (SameEntries(read, gFissionBarrierTables[table])) return false;
   const BackgroundWorkHold hold;  // the Monte Carlo windows' workers read the barriers
   gFissionBarrierTables[table] = std::move(read);
@@ -169,7 +170,16 @@ bool ReadBarrierFile(std::size_t table) {
   return true;
 }
 
-const TableFileFollower kBarrierFiles(FollowFissionBarrierFiles);
+// The table of the barrier model in force is named when its file cannot be read.
+void NameUnreadableBarrierFiles(std::vector<std::string>& names) {
+  gBarrierFiles.NameUnreadable(
+      [](std::size_t table) {
+        return FissionBarrierTableOfModel(gOptions->FissionBarrierMode) == &gFissionBarrierTables[table];
+      },
+      names);
+}
+
+const TableFileFollower kBarrierFiles(FollowFissionBarrierFiles, NameUnreadableBarrierFiles);
 
 }  // namespace
 
@@ -177,7 +187,7 @@ void LoadFissionBarrierTables() {
   for (std::size_t i = 0; i < gFissionBarrierTables.size(); ++i) ReadBarrierFile(i);
 }
 
-bool FollowFissionBarrierFiles() { return FollowMarkedFiles(gBarrierFileMarks, BarrierFilePath, ReadBarrierFile); }
+bool FollowFissionBarrierFiles() { return gBarrierFiles.Follow(BarrierFilePath, ReadBarrierFile); }
 
 unsigned FissionBarrierTableChanges() { return gBarrierTableChanges; }
 

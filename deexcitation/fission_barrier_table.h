@@ -95,10 +95,11 @@ s_FB_table* FissionBarrierTableOfModel(int model);
 // entries differ from those held is replaced and counted a change.
 void LoadFissionBarrierTables();
 // The same for the tables whose files may have changed since they were read
-// (FileMayHaveChanged: size, time, presence, or a time too close to the
-// reading, when the contents decide): true when a table's entries changed. At
-// the start of every calculation, so that a table rewritten under its name is
-// the one a new process reads (FollowTableFiles).
+// (FileMayHaveChanged: size, times, identity, presence, or a status change too
+// close to the reading, when the contents decide): true when a table's entries
+// changed. Where every command begins, so that a table rewritten under its name
+// is the one a new process reads (FollowTableFiles); the file of the barrier
+// model in force is named then when it cannot be read.
 bool FollowFissionBarrierFiles();
 // The number of tables replaced by LoadFissionBarrierTables.
 unsigned FissionBarrierTableChanges();

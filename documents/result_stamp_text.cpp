@@ -5,6 +5,7 @@
 #include "beamline/block_kinds.h"
 #include "deexcitation/fission_barrier_table.h"
 #include "foundation/half_lives.h"
+#include "foundation/ionization.h"
 #include "foundation/chart_tables.h"
 #include "foundation/mass_model.h"
 #include "foundation/mass_table.h"
@@ -93,8 +94,9 @@ void AddFissionBarriers(TextDigest& digest) {
 }
 
 std::string TableChangesText() {
-  return Format("[Tables] masses %u databases %u states %u barriers %u half-lives %u\n", MassTableChanges(),
-                d_changes(), NuclideStateChanges(), FissionBarrierTableChanges(), HalfLifeTableChanges());
+  return Format("[Tables] masses %u databases %u states %u barriers %u half-lives %u ionization %u\n",
+                MassTableChanges(), d_changes(), NuclideStateChanges(), FissionBarrierTableChanges(),
+                HalfLifeTableChanges(), IonizationTableChanges());
 }
 
 }  // namespace

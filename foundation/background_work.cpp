@@ -6,6 +6,8 @@
 #include <mutex>
 #include <vector>
 
+#include "foundation/followed_table_files.h"
+
 namespace zefa {
 
 namespace {
@@ -44,6 +46,7 @@ BackgroundWorkHold::BackgroundWorkHold() {
   const std::vector<BackgroundWork*> own = BackgroundWork::OwnWork();
   for (BackgroundWork* work : own) work->Settle();
   for (BackgroundWork* work : own) work->HoldBegins();
+  FollowTableFilesAtCommand();  // a command begins: its files are read as they are now
 }
 
 BackgroundWorkHold::~BackgroundWorkHold() {

@@ -7,7 +7,9 @@
 // is left running. The functions that replace program-wide tables take a hold
 // themselves before their first write, and check it there
 // (ExpectBackgroundWorkHeld). A work and a hold belong to the thread that makes
-// them: a hold on another thread leaves the work alone.
+// them: a hold on another thread leaves the work alone. The outermost hold is
+// where a command begins: it follows the table files then
+// (FollowTableFilesAtCommand).
 
 #include <thread>
 #include <vector>

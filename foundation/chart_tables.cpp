@@ -4,8 +4,11 @@
 #include <atomic>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "foundation/background_work.h"
+#include "foundation/followed_table_files.h"
 #include "foundation/nucleus.h"
 #include "foundation/nuclide_database.h"
 #include "foundation/paths.h"
@@ -89,15 +92,62 @@ bool WriteChartTable(const ChartTable& table, const std::string& path) {
   return WriteFileAtomically(path, text);
 }
 
-int ReadNuclideStateTable() {
+namespace {
+
+// The state table's file as it was when it was last read or written, and
+// the states it held then: the program edits the states it holds before it
+// writes them, so only a file that differs from those is a change from outside.
+FollowedFiles<1> gNuclideStateFile;
+ChartTable gNuclideStatesOnDisk;
+
+// Reads the state table's file, marked first; its states replace the ones
+// held (when followed, only states other than those last read or written),
+// counted a change when they differ. -1 when the file cannot be read (the
+// table held stays), else whether the states held changed.
+int ReadNuclideStateFile(bool followed) {
+  const std::string path = NuclideStateTablePath();
+  gNuclideStateFile.marks[0] = MarkOfFile(path);
+  ChartTable read;
+  const bool readable = ReadChartTable(read, path) > 0;
+  gNuclideStateFile.Read(0, readable);
+  if (!readable) return -1;
+  if (followed && read == gNuclideStatesOnDisk) return 0;
+  gNuclideStatesOnDisk = read;
+  if (read == gNuclideStateTable) return 0;
   const BackgroundWorkHold hold;  // the Monte Carlo windows' workers read the states
   ExpectBackgroundWorkHeld();
+  gNuclideStateTable = std::move(read);
   ++gNuclideStateChanges;
-  return ReadChartTable(gNuclideStateTable, NuclideStateTablePath()) < 0 ? -1 : 1;
+  return 1;
 }
+
+// Only the file the program read its states from or wrote them to, once it did.
+bool FollowNuclideStateFile() {
+  const FileMark& mark = gNuclideStateFile.marks[0];
+  if (mark.path.empty() || mark.path != NuclideStateTablePath() || !FileMayHaveChanged(mark)) return false;
+  return ReadNuclideStateFile(true) > 0;
+}
+
+void NameUnreadableNuclideStateFile(std::vector<std::string>& names) {
+  gNuclideStateFile.NameUnreadable([](std::size_t) { return gNuclideStateFile.HeldFromItsFile(0); }, names);
+}
+
+const TableFileFollower kNuclideStateFile(FollowNuclideStateFile, NameUnreadableNuclideStateFile);
+
+}  // namespace
+
+int ReadNuclideStateTable() { return ReadNuclideStateFile(false) < 0 ? -1 : 1; }
 int ReadDiscoveryTable() { return ReadChartTable(gDiscoveryTable, DiscoveryTablePath()) < 0 ? -1 : 1; }
 int ReadChartTableFile(const std::string& path) { return ReadChartTable(gRateStateTable, path); }
-bool WriteNuclideStateTable() { return WriteChartTable(gNuclideStateTable, NuclideStateTablePath()); }
+bool WriteNuclideStateTable() {
+  const bool written = WriteChartTable(gNuclideStateTable, NuclideStateTablePath());
+  // The program's own write is no change from outside.
+  if (written) {
+    gNuclideStateFile.marks[0] = MarkOfFile(NuclideStateTablePath());
+    gNuclideStatesOnDisk = gNuclideStateTable;
+  }
+  return written;
+}
 bool WriteDiscoveryTable() { return WriteChartTable(gDiscoveryTable, DiscoveryTablePath()); }
 
 std::string FacilityRateFilePath() { return JoinPath(gProgramDir, "bin/rates/KAVO_rate108.cs"); }

@@ -52,11 +52,16 @@ int ReadChartTable(ChartTable& table, const std::string& path);
 // False when the file cannot be written (the old file then stays).
 bool WriteChartTable(const ChartTable& table, const std::string& path);
 
-// 1, or -1 when the file cannot be read.
+// 1, or -1 when the file cannot be read (the table held stays). States that
+// differ from those held are counted a change. The file is followed where
+// every command begins (FollowTableFiles), read again where another program
+// may have written it.
 int ReadNuclideStateTable();
 int ReadDiscoveryTable();
 // The number of characters read into the rate table, -1 when the file cannot be read.
 int ReadChartTableFile(const std::string& path);
+// The program's own write is marked, so that it is not followed as a change
+// from outside; a command that edits the states followed the file first.
 bool WriteNuclideStateTable();
 bool WriteDiscoveryTable();
 

@@ -30,7 +30,7 @@ namespace {
 
 unsigned gHalfLifeTableChanges = 0;
 // Each file as it was when its table was last read.
-std::array<FileMark, 3> gHalfLifeFileMarks;
+FollowedFiles<3> gHalfLifeFiles;
 
 std::string HalfLifeFilePath(std::size_t table) {
   std::string path = gHalfLifeTableFiles[table];
@@ -51,9 +51,10 @@ bool SameCells(const s_me_table* held, const s_me_table& read) {
 // read is followed next time; true when its cells changed.
 bool ReadHalfLifeFile(std::size_t table) {
   const std::string path = HalfLifeFilePath(table);
-  gHalfLifeFileMarks[table] = MarkOfFile(path);
+  gHalfLifeFiles.marks[table] = MarkOfFile(path);
   auto read = std::make_unique<s_me_table>(nullptr, 0, false);
-  read->Read(path);
+  const bool readable = read->Read(path) && read->Count() > 0;
+  gHalfLifeFiles.Read(table, readable);
   if (SameCells(gHalfLifeTables[table].get(), *read)) return false;
   const BackgroundWorkHold hold;  // the Monte Carlo windows' workers read the half-lives
   gHalfLifeTables[table] = std::move(read);
@@ -61,7 +62,11 @@ bool ReadHalfLifeFile(std::size_t table) {
   return true;
 }
 
-const TableFileFollower kHalfLifeFiles(FollowHalfLifeFiles);
+void NameUnreadableHalfLifeFiles(std::vector<std::string>& names) {
+  gHalfLifeFiles.NameUnreadable([](std::size_t table) { return gHalfLifeFiles.HeldFromItsFile(table); }, names);
+}
+
+const TableFileFollower kHalfLifeFiles(FollowHalfLifeFiles, NameUnreadableHalfLifeFiles);
 
 }  // namespace
 
@@ -69,7 +74,7 @@ void LoadHalfLifeTables() {
   for (std::size_t i = 0; i < gHalfLifeTables.size(); ++i) ReadHalfLifeFile(i);
 }
 
-bool FollowHalfLifeFiles() { return FollowMarkedFiles(gHalfLifeFileMarks, HalfLifeFilePath, ReadHalfLifeFile); }
+bool FollowHalfLifeFiles() { return gHalfLifeFiles.Follow(HalfLifeFilePath, ReadHalfLifeFile); }
 
 unsigned HalfLifeTableChanges() { return gHalfLifeTableChanges; }
 

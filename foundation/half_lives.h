@@ -54,8 +54,9 @@ extern std::array<std::unique_ptr<s_me_table>, 3> gHalfLifeTables;
 // cells differ from those held is replaced and counted a change.
 void LoadHalfLifeTables();
 // The same for the tables whose files may have changed since they were read
-// (FileMayHaveChanged): true when a table's cells changed. Followed at the
-// start of every calculation (FollowTableFiles).
+// (FileMayHaveChanged): true when a table's cells changed. Followed where
+// every command begins (FollowTableFiles); a file that held a table and can
+// no longer be read is named then.
 bool FollowHalfLifeFiles();
 // The number of tables replaced by LoadHalfLifeTables and FollowHalfLifeFiles.
 unsigned HalfLifeTableChanges();

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "foundation/background_work.h"
+#include "foundation/followed_table_files.h"
 #include "foundation/number_text.h"
 #include "foundation/paths.h"
 #include "platform/system/file_text.h"
@@ -55,11 +59,72 @@ s_ion_z::s_ion_z(int z) : Z(z), chargeEntries(std::max(z, 1)) {}
 
 s_ionization::s_ionization(const std::string& path) { Read(path); }
 
-s_ionization::s_ionization() {
+namespace {
+
+std::string IonizationFilePath() {
   std::string path = gIonizationFile;
   MakeAbsolutePath(path, gProgramDir);
-  Read(path);
+  return path;
 }
+
+// The ionization file as it was when the program's table was last read, and
+// the tables read since start-up that differed from the one held.
+FollowedFiles<1> gIonizationFiles;
+// The entries of a table: Z of each element Z.
+constexpr int kIonizationEntries = kIonizationMaxZ * (kIonizationMaxZ + 1) / 2;
+unsigned gIonizationTableChanges = 0;
+
+bool SameIonizationEntries(const s_ionization& a, const s_ionization& b) {
+  for (int Z = 1; Z <= kIonizationMaxZ; ++Z)
+    for (int q = 0; q < Z; ++q)
+      if (a.GetIonizationEnergy(Z, q) != b.GetIonizationEnergy(Z, q) || a.GetShellNumber(Z, q) != b.GetShellNumber(Z, q) ||
+          a.GetConfiguration(Z, q) != b.GetConfiguration(Z, q))
+        return false;
+  return true;
+}
+
+// Reads the program's table again from its file, marked first; true when its
+// entries changed (the table is then replaced and counted a change).
+bool ReadIonizationFile(std::size_t) {
+  const std::string path = IonizationFilePath();
+  gIonizationFiles.marks[0] = MarkOfFile(path);
+  s_ionization read(path);
+  gIonizationFiles.Read(0, read.Status() >= 0 && read.MissingCount() < kIonizationEntries);
+  if (gIonization == nullptr || SameIonizationEntries(read, *gIonization)) return false;
+  const BackgroundWorkHold hold;  // the Monte Carlo windows' workers read the potentials
+  *gIonization = std::move(read);
+  ++gIonizationTableChanges;
+  return true;
+}
+
+// The program's table (made from the file of the path table), once made.
+const s_ionization* gFollowedIonization = nullptr;
+
+std::string MarkedIonizationFilePath() {
+  const std::string path = IonizationFilePath();
+  gIonizationFiles.marks[0] = MarkOfFile(path);
+  return path;
+}
+
+bool FollowIonizationFile() {
+  return gIonization != nullptr && gIonization == gFollowedIonization &&
+         gIonizationFiles.Follow([](std::size_t) { return IonizationFilePath(); }, ReadIonizationFile);
+}
+
+void NameUnreadableIonizationFile(std::vector<std::string>& names) {
+  gIonizationFiles.NameUnreadable([](std::size_t) { return gIonizationFiles.HeldFromItsFile(0); }, names);
+}
+
+const TableFileFollower kIonizationFile(FollowIonizationFile, NameUnreadableIonizationFile);
+
+}  // namespace
+
+s_ionization::s_ionization() : s_ionization(MarkedIonizationFilePath()) {
+  gIonizationFiles.Read(0, status_ >= 0 && missing_ < kIonizationEntries);
+  gFollowedIonization = this;
+}
+
+unsigned IonizationTableChanges() { return gIonizationTableChanges; }
 
 void s_ionization::Read(const std::string& path) {
   for (int Z = 0; Z <= kIonizationMaxZ; ++Z) elements_.emplace_back(Z);

@@ -87,6 +87,9 @@ class s_ionization {
 };
 
 extern s_ionization* gIonization;
+// The tables read again from the ionization file (where it changed on disk,
+// FollowTableFiles) whose entries differed from the one held.
+unsigned IonizationTableChanges();
 
 // The cumulative binding energy (eV) of entry i of element Z; 0 without a table or for i >= Z.
 double IonizationCumulative(const s_ionization* table, int Z, int i);

@@ -250,8 +250,10 @@ void McRecordSet::TakePreparedStamp() {
 }
 
 bool McRecordSet::FollowSettingsInForce() {
-  FollowTableFiles();  // a table rewritten on disk is replaced under a hold
-  if (!PrepareOnLineInForce() || !held_) return false;
+  // A table rewritten on disk is replaced under a hold, and judged: the
+  // results of the old contents go, and the runs read the new ones.
+  const bool tablesChanged = FollowTableFiles();
+  if (!PrepareOnLineInForce() || !(held_ || tablesChanged)) return false;
   held_ = BackgroundWorkHeld();  // a hold that lives on may change more
   if (preparedStamp_.empty() || SettledStamp() == preparedStamp_) return false;
   PrepareAgain();

@@ -117,7 +117,8 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
   // again; true then.
   // Every slice asks first. Whatever changes what the runs read holds the work
   // first (BackgroundWorkHold): the settings are judged only after a hold, with
-  // the work of every window settled.
+  // the work of every window settled, or after the slice found a table file
+  // changed (FollowTableFiles, whose judge drops the results of the old table).
   bool FollowSettingsInForce();
   // How many preparations found settings other than those of the preparation
   // before: each clears the sums, and a plot starts its counts afresh.

@@ -136,9 +136,8 @@ class DialogsKeepResults : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    ASSERT_EQ(Start(), 0);
-    QApplication::processEvents();
-    ASSERT_TRUE(Window().Command(kCmTuneOnBeamAxis));
+    StartTuned();
+    if (HasFatalFailure()) return;
     gPreviousAreaUpper.Set(16, 26, 0);
     gPreviousAreaLower.Set(15, 25, 0);
     Register();

@@ -11,6 +11,7 @@
 
 #include "app/tests/fresh_results.h"
 #include "app/tests/program_fixture.h"
+#include "editors/fission/range_dialogs.h"
 #include "engine/result_registry_keep.h"
 #include "platform/ui/command_ids.h"
 
@@ -32,6 +33,7 @@ class NewProcess : public testing::ProgramTest {
   void SetUp() override {
     if (Variable("ZEFA_NEW_PROCESS_RESULTS").empty()) GTEST_SKIP() << "started by NewProcessResults only";
     ProgramTest::SetUp();
+    ui::gRangeAnswerDelayMs = 1;  // the range dialogs answer as they would, at once
     CopyInto(Variable("ZEFA_NEW_PROCESS_PROGRAM"), ProgramDir());
     CopyInto(Variable("ZEFA_NEW_PROCESS_HOME"), Home().Path());
   }

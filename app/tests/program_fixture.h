@@ -20,6 +20,7 @@
 #include "app/start_mode.h"
 #include "foundation/mechanisms.h"
 #include "platform/system/user_channel.h"
+#include "platform/ui/command_ids.h"
 #include "platform/ui/dialog.h"
 #include "settings/tests/startup_folder.h"
 #include "testing/gui_harness.h"
@@ -86,6 +87,12 @@ class ProgramTest : public ::testing::Test {
     app_ = std::make_unique<ScriptedApp>(ProgramDir());
     if (const int code = app_->BuildMainWindow()) return code;
     return app_->StartUp();
+  }
+  // Started, its posted work done, the line tuned for the setting fragment.
+  void StartTuned() {
+    ASSERT_EQ(Start(), 0);
+    QApplication::processEvents();
+    ASSERT_TRUE(Window().Command(kCmTuneOnBeamAxis));
   }
   // The program as `zefa startFile` (a plain start when empty), its posted work done.
   void StartWith(const std::string& startFile) {

@@ -61,9 +61,8 @@ class ResultsFollowSettings : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    ASSERT_EQ(Start(), 0);
-    QApplication::processEvents();
-    ASSERT_TRUE(Window().Command(kCmTuneOnBeamAxis));
+    StartTuned();
+    if (HasFatalFailure()) return;
     Calculate();
     ASSERT_GE(gLastResultIndex, 0);
     before_ = RegistryEntries();

@@ -1,10 +1,11 @@
 #include "platform/system/file_system.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -95,8 +96,8 @@ std::string ResolveFileCase(const std::string& path) {
 
 namespace {
 
-std::int64_t FileClockNanoseconds(fs::file_time_type time) {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
+std::int64_t Nanoseconds(const timespec& time) {
+  return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
 
 // Longer than any step of a file system's clock.
@@ -106,23 +107,31 @@ constexpr std::int64_t kFileClockStep = 2'000'000'000;
 
 FileMark MarkOfFile(const std::string& path) {
   FileMark mark{path};
-  mark.taken = FileClockNanoseconds(fs::file_time_type::clock::now());
-  std::error_code error;
-  if (!fs::is_regular_file(path, error)) return mark;
-  const std::uintmax_t size = fs::file_size(path, error);
-  if (error) return mark;
-  const fs::file_time_type time = fs::last_write_time(path, error);
-  if (error) return mark;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  mark.taken = Nanoseconds(now);
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return mark;
   mark.present = true;
-  mark.size = size;
-  mark.time = FileClockNanoseconds(time);
+  mark.size = static_cast<std::uintmax_t>(status.st_size);
+  mark.time = Nanoseconds(status.st_mtim);
+  mark.statusTime = Nanoseconds(status.st_ctim);
+  mark.device = static_cast<std::uint64_t>(status.st_dev);
+  mark.inode = static_cast<std::uint64_t>(status.st_ino);
   return mark;
 }
 
+bool SameFileState(const FileMark& a, const FileMark& b) {
+  return a.path == b.path && a.present == b.present && a.size == b.size && a.time == b.time &&
+         a.statusTime == b.statusTime && a.device == b.device && a.inode == b.inode;
+}
+
 bool FileMayHaveChanged(const FileMark& mark) {
-  const FileMark now = MarkOfFile(mark.path);
-  if (now.present != mark.present || now.size != mark.size || now.time != mark.time) return true;
-  return mark.present && mark.taken - mark.time < kFileClockStep;
+  if (!SameFileState(MarkOfFile(mark.path), mark)) return true;
+  // A status-change time after the mark was taken (a clock set back) is not
+  // close: any write would give the file the clock's time, another one.
+  const std::int64_t age = mark.taken - mark.statusTime;
+  return mark.present && age >= 0 && age < kFileClockStep;
 }
 
 }  // namespace zefa

@@ -25,20 +25,30 @@ bool MyCopyFile(const std::string& source, const std::string& destination, bool 
 // first in name order where several do). The path unchanged when none matches.
 std::string ResolveFileCase(const std::string& path);
 
-// The path with the size and modification time of its file (neither when the
-// path names no regular file), taken before the file is read.
+// The path with what tells its file's contents apart (nothing when the path
+// names no regular file), taken before the file is read: the size, the
+// modification time, the status-change time (which every write moves, one
+// that puts the modification time back too) and the file's identity (a file
+// renamed over it is another).
 struct FileMark {
   std::string path;
   bool present = false;
   std::uintmax_t size = 0;
-  std::int64_t time = 0;   // of the last modification, nanoseconds of the file clock
+  std::int64_t time = 0;        // of the last modification, nanoseconds since the epoch
+  std::int64_t statusTime = 0;  // of the last status change, the same clock
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
   std::int64_t taken = 0;  // when the mark was taken, the same clock
 };
 FileMark MarkOfFile(const std::string& path);
+// Whether two marks of a path tell the same file with the same contents as
+// far as a mark tells (the time each was taken aside).
+bool SameFileState(const FileMark& a, const FileMark& b);
 // Whether the file may differ from what was read after the mark was taken:
-// its size, time or presence differ now, or it was modified so shortly before
-// the mark that a write of the same size after it need not move the time (the
-// clock's steps), so that only its contents tell.
+// any of its mark differs now, or its status changed so shortly before the
+// mark that a write of the same size after it need not move the times (the
+// clock's steps), so that only its contents tell. A time after the mark (a
+// clock set back, a time put forward) is no change while it stays.
 bool FileMayHaveChanged(const FileMark& mark);
 
 }  // namespace zefa

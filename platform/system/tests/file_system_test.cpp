@@ -1,10 +1,14 @@
 #include "platform/system/file_system.h"
 
 #include <stdlib.h>
+#include <time.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "testing/temp_folder.h"
@@ -113,6 +117,76 @@ TEST(ResolveFileCase, FindsMixedCaseInstallationFiles) {
       {"nothing/table2016.iso", "nothing/table2016.iso"},
   };
   for (const Case& c : cases) EXPECT_EQ(ResolveFileCase(folder / c.wanted), folder / c.found) << c.wanted;
+}
+
+// A mark as if it had been taken seconds after the file was last written:
+// the file's times are then no longer too close to tell.
+FileMark MarkTakenLater(const std::string& path, int seconds) {
+  FileMark mark = MarkOfFile(path);
+  mark.taken += std::int64_t{seconds} * 1'000'000'000;
+  return mark;
+}
+
+// Returns once the file system's clock has passed the mark's status-change
+// time, so that the next write gives the file another one.
+void PastTheMark(const FileMark& mark) {
+  timespec now{};
+  do clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  while (std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec <= mark.statusTime);
+}
+
+TEST(FileMayHaveChanged, EveryWriteIsSeenWhateverTheTimesSay) {
+  TempFolder folder;
+  const std::string path = folder / "table.dat";
+  const std::string other = folder / "other.dat";
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, false},
+      {"same size, modification time put back",
+       [&] {
+         const auto time = fs::last_write_time(path);
+         testing::WriteBytes(path, "4004 9.19\n");
+         fs::last_write_time(path, time);
+       },
+       true},
+      {"a copy with its times renamed over it",
+       [&] {
+         testing::WriteBytes(other, "4004 9.19\n");
+         fs::last_write_time(other, fs::last_write_time(path));
+         fs::rename(other, path);
+       },
+       true},
+      {"removed", [&] { fs::remove(path); }, true},
+      {"a folder in its place",
+       [&] {
+         fs::remove(path);
+         fs::create_directory(path);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(path);
+    testing::WriteBytes(path, "4004 8.19\n");
+    const FileMark mark = MarkTakenLater(path, 3);
+    PastTheMark(mark);
+    c.change();
+    EXPECT_EQ(FileMayHaveChanged(mark), c.changed) << c.name;
+  }
+}
+
+TEST(FileMayHaveChanged, AModificationTimeInTheFutureIsNoChangeWhileItStays) {
+  TempFolder folder;
+  const std::string path = folder / "table.dat";
+  testing::WriteBytes(path, "4004 8.19\n");
+  std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::hours(24 * 365));
+  const FileMark mark = MarkTakenLater(path, 3);
+  EXPECT_FALSE(FileMayHaveChanged(mark));
+  EXPECT_FALSE(FileMayHaveChanged(mark));
 }
 
 }  // namespace

@@ -1,0 +1,255 @@
+// A table file edited on disk between two commands, as a user edits it (the
+// contents changed, the modification time put back): every rate the next
+// command leaves registered is the one a new program process, started on the
+// edited files, calculates, and the registry holds the stamp of what is in
+// force. The area is 42S and its neighbours in N of the default experiment.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/frame.h"
+#include "app/tests/fresh_results.h"
+#include "app/tests/program_fixture.h"
+#include "editors/fission/range_dialogs.h"
+#include "engine/result_registry.h"
+#include "foundation/chart_tables.h"
+#include "foundation/followed_table_files.h"
+#include "foundation/scoped_value.h"
+#include "plot/mc_records.h"
+#include "platform/ui/command_ids.h"
+#include "settings/global_objects.h"
+#include "settings/program_options.h"
+#include "settings/secondary_reaction_switch.h"
+#include "testing/temp_folder.h"
+#include "testing/test_paths.h"
+
+namespace zefa {
+namespace {
+
+using testing::ProgramTest;
+using testing_support::NewProcessResults;
+using testing_support::RegisteredResults;
+using testing_support::ResultsByEntry;
+using testing_support::StaleEntries;
+
+// The file's text with `from` replaced by `to` (of the same length), its
+// modification time put back: only its contents tell the change.
+void EditKeepingTime(const std::string& path, const std::string& from, const std::string& to) {
+  ASSERT_EQ(from.size(), to.size());
+  const auto time = std::filesystem::last_write_time(path);
+  std::string text = testing::ReadBytes(path);
+  const std::size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from << " in " << path;
+  text.replace(at, from.size(), to);
+  testing::WriteBytes(path, text);
+  std::filesystem::last_write_time(path, time);
+}
+
+class FollowedTableFiles;
+
+struct Case {
+  const char* name;
+  // Secondary reactions in the target on.
+  bool secondary;
+  // The edit of a table file.
+  std::function<void(FollowedTableFiles&)> edit;
+  // The commands between the edit and the comparison.
+  std::function<void(FollowedTableFiles&)> between;
+  // The edit changes the area's rates.
+  bool entersRates;
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+class FollowedTableFiles : public ProgramTest, public ::testing::WithParamInterface<Case> {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    StartTuned();
+    if (HasFatalFailure()) return;
+    gUseSecondaryReactions = GetParam().secondary ? 1 : 0;
+    gPreviousAreaUpper.Set(16, 27, 0);
+    gPreviousAreaLower.Set(16, 25, 0);
+  }
+  void TearDown() override {
+    gUseSecondaryReactions = savedSecondary_;
+    ProgramTest::TearDown();
+  }
+
+ public:
+  using ProgramTest::ProgramFile;
+  // A command as the menu gives it: it begins where every command begins.
+  void Command(int id) {
+    App().Frame()->EvCommand(id);
+    gSelectedNucleus->SetZNQ(16, 26, -1);
+  }
+
+ private:
+  ScopedValue<int> rangeDelay_{ui::gRangeAnswerDelayMs, 1};
+  int savedSecondary_ = gUseSecondaryReactions;
+};
+
+TEST_P(FollowedTableFiles, RatesAfterTheEditAreThoseOfANewProcess) {
+  Command(kCmTransmissionPreviousArea);
+  ASSERT_GE(gLastResultIndex, 2);
+  const ResultsByEntry before = RegisteredResults();
+  GetParam().edit(*this);
+  GetParam().between(*this);
+  EXPECT_TRUE(ResultsStamp() == CurrentResultStamp()) << "results of the old table kept";
+  const ResultsByEntry kept = RegisteredResults();
+  const ResultsByEntry fresh = NewProcessResults(ProgramDir(), Home().Path());
+  ASSERT_FALSE(fresh.empty());
+  EXPECT_EQ(fresh != before, GetParam().entersRates) << "whether the edit enters the rates";
+  EXPECT_EQ(StaleEntries(kept, fresh), "");
+  EXPECT_EQ(kept.size(), fresh.size());
+}
+
+// The alpha-decay half-life of 8Be, which no rate of the area reads.
+void Edit8Be(FollowedTableFiles& t) { EditKeepingTime(t.ProgramFile("bin/alpha_halflives.ztime"), "4004 8.19", "4004 9.19"); }
+
+// 43S made "Doesn't exist" in the nuclide-state table, as another instance of the program saves it.
+void Remove43S(FollowedTableFiles&) {
+  const std::string path = NuclideStateTablePath();
+  std::string text = testing::ReadBytes(path);
+  std::size_t row = 0;
+  for (int Z = 0; Z < 16; ++Z) row = text.find('\n', row) + 1;
+  ASSERT_NE(text[row + 27], '0');
+  const std::string from = text.substr(row, 40);
+  std::string to = from;
+  to[27] = '0';
+  EditKeepingTime(path, from, to);
+}
+
+// The first ionization potential of sulphur 0.1 eV higher: the ions' masses and the line's rigidities change.
+void RaiseSulphurPotential(FollowedTableFiles& t) {
+  EditKeepingTime(t.ProgramFile("bin/ionization.csv"), "16,16,10.36001", "16,16,10.46001");
+}
+
+void PreviousArea(FollowedTableFiles& t) { t.Command(kCmTransmissionPreviousArea); }
+
+const Case kCases[] = {
+    // The secondary-reaction store is prepared after the tables are read again.
+    {"PreviousAreaWithSecondaryReactions", true, Edit8Be, PreviousArea, false},
+    // A Monte Carlo slice follows the tables first; the area then has nothing
+    // to find, and would keep every nucleus it finds registered.
+    {"MonteCarloSliceThenPreviousArea", false, Edit8Be,
+     [](FollowedTableFiles& t) {
+       McRecordSet slice;
+       slice.FollowSettingsInForce();
+       t.Command(kCmTransmissionPreviousArea);
+     },
+     false},
+    // A table that cannot be read is empty, as in a new process.
+    {"TableDeletedThenPreviousArea", true,
+     [](FollowedTableFiles& t) { std::filesystem::remove(t.ProgramFile("bin/alpha_halflives.ztime")); },
+     PreviousArea, false},
+    {"NuclideStateTableThenPreviousArea", false, Remove43S, PreviousArea, true},
+    {"IonizationTableThenPreviousArea", false, RaiseSulphurPotential, PreviousArea, true},
+};
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Commands, FollowedTableFiles, ::testing::ValuesIn(kCases), CaseName);
+
+// The messages of the channel that name the table file.
+int MessagesNaming(const RecordingUserChannel& channel, const std::string& path) {
+  int count = 0;
+  for (const auto& message : channel.Messages())
+    if (message.caption == kUnreadableTablesCaption && message.text.find(path) != std::string::npos) ++count;
+  return count;
+}
+
+// Ways a table file cannot be read as a table, each of a mark other than the
+// one before it (a folder and a fifo are alike: no regular file).
+struct Damage {
+  const char* name;
+  std::function<void(const std::string&)> make;
+};
+const Damage kDamages[] = {
+    {"deleted", [](const std::string& path) { std::filesystem::remove(path); }},
+    {"emptied", [](const std::string& path) { testing::WriteBytes(path, ""); }},
+    {"a folder",
+     [](const std::string& path) {
+       std::filesystem::remove(path);
+       std::filesystem::create_directory(path);
+     }},
+    {"binary",
+     [](const std::string& path) {
+       std::filesystem::remove(path);
+       testing::WriteBytes(path, std::string("\0\x01\xff\xfe\n\x7f", 6));
+     }},
+    {"a fifo",
+     [](const std::string& path) {
+       std::filesystem::remove(path);
+       ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+     }},
+};
+
+// The alpha-decay half-lives and the user barrier table of barrier model 4.
+struct Table {
+  const char* name;
+  const char* file;
+  int barrierModel;
+};
+void PrintTo(const Table& table, std::ostream* out) { *out << table.name; }
+const Table kTables[] = {{"AlphaHalfLives", "bin/alpha_halflives.ztime", 1},
+                         {"UserBarriers", "bin/fis-barrier-user.dat", 4}};
+
+// The program started; the barrier model put back at the end.
+class StartedProgram : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    ASSERT_EQ(Start(), 0);
+    barrierModel_ = gOptions->FissionBarrierMode;
+  }
+  void TearDown() override {
+    gOptions->FissionBarrierMode = barrierModel_;
+    ProgramTest::TearDown();
+  }
+  void Command(int id) { App().Frame()->EvCommand(id); }
+
+ private:
+  int barrierModel_ = 0;
+};
+
+class UnreadableTableFiles : public StartedProgram, public ::testing::WithParamInterface<Table> {};
+
+// Named when the next command begins, not again at the command after while
+// the file stays as it is, again once it changed.
+TEST_P(UnreadableTableFiles, AreNamedOnceUntilTheFileChanges) {
+  gOptions->FissionBarrierMode = GetParam().barrierModel;
+  const std::string path = ProgramFile(GetParam().file);
+  int named = 0;
+  for (const Damage& damage : kDamages) {
+    damage.make(path);
+    Command(kCmRefreshSetupAndMenus);
+    EXPECT_EQ(MessagesNaming(Channel(), path), ++named) << damage.name;
+    Command(kCmRefreshSetupAndMenus);
+    EXPECT_EQ(MessagesNaming(Channel(), path), named) << damage.name << ", the command after";
+  }
+}
+
+std::string TableName(const ::testing::TestParamInfo<Table>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Tables, UnreadableTableFiles, ::testing::ValuesIn(kTables), TableName);
+
+class UnreadableTableFilesOutOfForce : public StartedProgram {};
+
+// The user barrier table is not named while another barrier model is in force.
+TEST_F(UnreadableTableFilesOutOfForce, AreNotNamed) {
+  gOptions->FissionBarrierMode = 1;
+  const std::string path = ProgramFile("bin/fis-barrier-user.dat");
+  std::filesystem::remove(path);
+  Command(kCmRefreshSetupAndMenus);
+  EXPECT_EQ(MessagesNaming(Channel(), path), 0);
+}
+
+}  // namespace
+}  // namespace zefa
