@@ -6,6 +6,7 @@
 #include "foundation/background_work.h"
 #include "foundation/chart_tables.h"
 #include "foundation/constants.h"
+#include "foundation/followed_table_files.h"
 #include "foundation/mass_formula.h"
 #include "foundation/nucleus.h"
 #include "foundation/nuclide_database.h"
@@ -29,7 +30,46 @@ int Within(int value, const QuantityRange& range) {
   return std::clamp(value, static_cast<int>(range.lo), static_cast<int>(range.hi));
 }
 
+// The model whose masses were loaded last, and its user's file as it was when
+// its table was last read: followed while that model is the program's.
+const s_mass* gFollowedMassModel = nullptr;
+FollowedFiles<1> gUserMassFiles;
+
+bool FollowedModelInUse() { return gMassModel != nullptr && gMassModel == gFollowedMassModel; }
+
+bool FollowUserMassFile() {
+  return FollowedModelInUse() && gUserMassFiles.Follow([](std::size_t) { return gMassModel->Path(); },
+                                                       [](std::size_t) { return gMassModel->ReadUserFileAgain(); });
+}
+
+// The user's file is in force while the working table is made from it.
+void NameUnreadableUserMassFile(std::vector<std::string>& names) {
+  gUserMassFiles.NameUnreadable(
+      [](std::size_t) {
+        return FollowedModelInUse() && gMassModel->GetMassMethod() == 0 && gMassModel->GetMassDatabase() == 1 &&
+               gUserMassFiles.HeldFromItsFile(0);
+      },
+      names);
+}
+
+const TableFileFollower kUserMassFile(FollowUserMassFile, NameUnreadableUserMassFile);
+
+bool SameMasses(s_me_table& a, s_me_table& b) {
+  for (int Z = 0; Z <= kMassTableMaxZ; ++Z)
+    for (int A = std::max(Z, 1); A <= Z + kMassTableMaxN; ++A) {
+      if (a.HasValue(A, Z) != b.HasValue(A, Z) || a.GetTagAZ(A, Z) != b.GetTagAZ(A, Z)) return false;
+      if (!a.HasValue(A, Z)) continue;
+      double errorA = 0, errorB = 0;
+      if (a.LookupAZ(A, Z, &errorA) != b.LookupAZ(A, Z, &errorB) || errorA != errorB) return false;
+    }
+  return true;
+}
+
 }  // namespace
+
+s_mass::~s_mass() {
+  if (gFollowedMassModel == this) gFollowedMassModel = nullptr;
+}
 
 unsigned MassTableChanges() { return gMassTableChanges; }
 
@@ -101,13 +141,33 @@ void s_mass::LoadDatabaseMasses() {
   }
   database.FillMissingElements();
 
+  gFollowedMassModel = this;
+  ReadUserFile();
+}
+
+void s_mass::ReadUserFile() {
+  gUserMassFiles.marks[0] = MarkOfFile(path_);
   s_me_table& user = *tables_[kUserTable];
   if (user.Read(path_)) {
+    gUserMassFiles.Read(0, user.Count() > 0);
     user.FillMissingElements();
     return;
   }
-  user.CopyFrom(database);
+  user.CopyFrom(*tables_[kDatabaseTable]);
   created_ = user.Write(path_) == 1;
+  if (created_) gUserMassFiles.marks[0] = MarkOfFile(path_);
+  gUserMassFiles.Read(0, created_);
+}
+
+bool s_mass::ReadUserFileAgain() {
+  const BackgroundWorkHold hold;  // the Monte Carlo windows' workers read the masses
+  s_me_table held(this, kUserTable, true);
+  held.CopyFrom(*tables_[kUserTable]);
+  ReadUserFile();
+  if (SameMasses(held, *tables_[kUserTable])) return false;
+  ++gMassTableChanges;
+  if (method_ == 0 && database_ == 1) Rebuild();
+  return true;
 }
 
 void s_mass::Rebuild() {
@@ -152,6 +212,7 @@ void s_mass::SetUserEntry(int A, int Z, double value, double error, int tag, boo
 
 int s_mass::SaveUserTable() {
   const int written = tables_[kUserTable]->Write(path_);
+  if (written == 1 && this == gFollowedMassModel) gUserMassFiles.marks[0] = MarkOfFile(path_);
   if (written == 1 && method_ == 0 && database_ == 1) {
     ++gMassTableChanges;
     tables_[kWorkingTable]->CopyFrom(*tables_[kUserTable]);

@@ -31,6 +31,9 @@ class s_mass {
   // nuclide database, 1 the user's file; formula 0..2 (mass_formula.h).
   // The user's file is the path table's mass file in the work folder's "bin".
   s_mass(int method, int database, int formula);
+  ~s_mass();
+  s_mass(const s_mass&) = delete;
+  s_mass& operator=(const s_mass&) = delete;
 
   static int MakeCode(int method, int database, int formula);
   int GetCode() const { return MakeCode(method_, database_, formula_); }
@@ -46,7 +49,12 @@ class s_mass {
 
   // Loads the database masses into table 0 and the user's file into table 1;
   // a missing user's file is written from the database masses (Created()).
+  // The model is then the one whose user's file is followed at each command.
   void LoadDatabaseMasses();
+  // Reads the user's file again as LoadDatabaseMasses does (under the hold);
+  // true when table 1 changed: counted, and the working table rebuilt when
+  // made from it.
+  bool ReadUserFileAgain();
   // Fills the working table from table 0 or 1, or from the formula for every
   // nucleus of the nuclide chart (method 1).
   void Rebuild();
@@ -74,6 +82,7 @@ class s_mass {
 
  private:
   static int ValidTable(int table) { return table >= 0 && table <= 2 ? table : 0; }
+  void ReadUserFile();
 
   bool created_ = false;
   std::string path_;

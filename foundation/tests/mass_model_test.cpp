@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "foundation/constants.h"
+#include "foundation/followed_table_files.h"
 #include "foundation/mass_formula.h"
 #include "foundation/mass_table.h"
 #include "foundation/nucleus.h"
@@ -122,6 +123,30 @@ TEST_F(MassModel, CodeSwitchRebuildsTheWorkingTable) {
   EXPECT_TRUE(model_->ApplyCode());
   EXPECT_EQ(model_->GetMassMethod(), 1);
   EXPECT_NEAR(model_->GetMassExcess(Celement(26, 30, 26, true)), MassExcess(56, 26, nullptr, 10002), 1e-4);
+}
+
+// The user's file edited on disk as a user edits it (same length, the
+// modification time put back): the next follow reads it again, counts the
+// change and rebuilds the working table made from it, as a new model reads it.
+TEST_F(MassModel, EditedUserFileIsFollowed) {
+  std::filesystem::create_directory(folder_ / "bin");
+  const std::string path = folder_.Write("bin/AME2016.zme", "26030 -6.06e+01 3.0e-03\n");
+  model_->Set(0, 1, 2);
+  const Celement iron(26, 30, 26, true);
+  ASSERT_NEAR(model_->GetMassExcess(iron), -60.6, 1e-5);
+  EXPECT_FALSE(FollowTableFiles());
+  const auto time = std::filesystem::last_write_time(path);
+  folder_.Write("bin/AME2016.zme", "26030 -6.16e+01 3.0e-03\n");
+  std::filesystem::last_write_time(path, time);
+  const unsigned changes = MassTableChanges();
+  EXPECT_TRUE(FollowTableFiles());
+  EXPECT_NE(MassTableChanges(), changes);
+  EXPECT_FALSE(FollowTableFiles());
+  EXPECT_NEAR(model_->GetMassExcess(iron), -61.6, 1e-5);
+  s_mass fresh(0, 1, 2);
+  fresh.LoadDatabaseMasses();
+  fresh.Rebuild();
+  EXPECT_EQ(model_->GetMassExcess(iron), fresh.GetMassExcess(iron));
 }
 
 }  // namespace
