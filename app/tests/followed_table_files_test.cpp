@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/frame.h"
+#include "app/tests/file_edits.h"
 #include "app/tests/fresh_results.h"
 #include "app/tests/program_fixture.h"
 #include "editors/fission/range_dialogs.h"
@@ -33,23 +34,11 @@ namespace zefa {
 namespace {
 
 using testing::ProgramTest;
+using testing_support::EditKeepingTime;
 using testing_support::NewProcessResults;
 using testing_support::RegisteredResults;
 using testing_support::ResultsByEntry;
 using testing_support::StaleEntries;
-
-// The file's text with `from` replaced by `to` (of the same length), its
-// modification time put back: only its contents tell the change.
-void EditKeepingTime(const std::string& path, const std::string& from, const std::string& to) {
-  ASSERT_EQ(from.size(), to.size());
-  const auto time = std::filesystem::last_write_time(path);
-  std::string text = testing::ReadBytes(path);
-  const std::size_t at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from << " in " << path;
-  text.replace(at, from.size(), to);
-  testing::WriteBytes(path, text);
-  std::filesystem::last_write_time(path, time);
-}
 
 class FollowedTableFiles;
 
