@@ -16,23 +16,29 @@
 #include <string>
 #include <vector>
 
+#include "app/document_commands.h"
 #include "app/frame.h"
 #include "app/monte_carlo_dialog.h"
 #include "app/tests/file_edits.h"
 #include "app/tests/fresh_results.h"
 #include "app/tests/program_fixture.h"
+#include "commands/rigidity_scan.h"
 #include "editors/fission/range_dialogs.h"
+#include "editors/mechanisms/scan_request_dialogs.h"
 #include "engine/result_registry.h"
+#include "foundation/chart_tables.h"
 #include "foundation/compound.h"
 #include "foundation/mass_model.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "foundation/scoped_value.h"
 #include "plot/mc_records.h"
+#include "plot/window/graph_window.h"
 #include "plot/window/mc_transmission_window.h"
 #include "platform/ui/command_ids.h"
 #include "reactions/fusion_compound.h"
 #include "settings/global_objects.h"
+#include "settings/point_count.h"
 #include "settings/program_options.h"
 #include "settings/secondary_target_options.h"
 #include "testing/gui_harness.h"
@@ -52,8 +58,8 @@ using testing_support::RewriteKeepingTime;
 using testing_support::StaleEntries;
 using testing_support::TunedFields;
 
-class FollowedTableFilesCommands;
-using Step = std::function<void(FollowedTableFilesCommands&)>;
+class ProgramOnEditedTables;
+using Step = std::function<void(ProgramOnEditedTables&)>;
 
 struct Case {
   const char* name;
@@ -69,7 +75,8 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
-class FollowedTableFilesCommands : public ProgramTest, public ::testing::WithParamInterface<Case> {
+// The program started, the line tuned; the options put back at the end.
+class ProgramOnEditedTables : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
@@ -83,6 +90,7 @@ class FollowedTableFilesCommands : public ProgramTest, public ::testing::WithPar
 
  public:
   using ProgramTest::Channel;
+  using ProgramTest::Dialogs;
   using ProgramTest::ProgramFile;
   // A command as the menu gives it: it begins where every command begins.
   void Command(int id) { App().Frame()->EvCommand(id); }
@@ -128,6 +136,8 @@ class FollowedTableFilesCommands : public ProgramTest, public ::testing::WithPar
   ProgramOptions saved_;
 };
 
+class FollowedTableFilesCommands : public ProgramOnEditedTables, public ::testing::WithParamInterface<Case> {};
+
 TEST_P(FollowedTableFilesCommands, FiguresAfterTheEditAreThoseOfANewProcess) {
   const Case& c = GetParam();
   c.prepare(*this);
@@ -157,14 +167,14 @@ TEST_P(FollowedTableFilesCommands, FiguresAfterTheEditAreThoseOfANewProcess) {
 // 238U at 1 GeV/u on 100 mg/cm2 of 208Pb, Coulomb fission with the user
 // barriers (barrier model 4), the fragments' post-scission evaporation off:
 // 132Sn alone.
-void CoulombFissionWithUserBarriers(FollowedTableFilesCommands& t) {
+void CoulombFissionWithUserBarriers(ProgramOnEditedTables& t) {
   gOptions->FissionBarrierMode = 4;
   gOptions->FisPostScissionEvaporation = 0;
   t.MakeSetUp(Cproj(92, 146, 92, 1000, 1, kPnA), 82, 208, 100, kCoulombFission, 50, 82, 50);
 }
 
 // Every barrier of the user table times 0.8.
-void LowerUserBarriers(FollowedTableFilesCommands& t) {
+void LowerUserBarriers(ProgramOnEditedTables& t) {
   RewriteKeepingTime(t.ProgramFile("bin/fis-barrier-user.dat"), [](const std::string& text) {
     std::istringstream lines(text);
     std::string out;
@@ -183,23 +193,44 @@ void LowerUserBarriers(FollowedTableFilesCommands& t) {
 }
 
 // The first ionization potential of sulphur 0.1 eV higher: the ions' masses change.
-void RaiseSulphurPotential(FollowedTableFilesCommands& t) {
+void RaiseSulphurPotential(ProgramOnEditedTables& t) {
   EditKeepingTime(t.ProgramFile("bin/ionization.csv"), "16,16,10.36001", "16,16,10.46001");
 }
 
+// 12C at 100 MeV/u on 500 mg/cm2 of 9Be, fragmentation, the line tuned for
+// 9Li: the area 8Li and 9Li, All nuclei up to the beam's (about forty).
+void CarbonOnBeryllium(ProgramOnEditedTables& t) {
+  t.MakeSetUp(Cproj(6, 6, 6, 100, 1, kPnA), 4, 9, 500, kProjectileFragmentation, 3, 6, 3);
+  ProgramOnEditedTables::SetArea(3, 5, 3, 6);
+}
+
+// 8Li made "Doesn't exist" in the nuclide-state table, as another instance of
+// the program saves it (row Z, column N).
+void Remove8Li(ProgramOnEditedTables&) {
+  const std::string path = NuclideStateTablePath();
+  const std::string text = testing::ReadBytes(path);
+  std::size_t row = 0;
+  for (int Z = 0; Z < 3; ++Z) row = text.find('\n', row) + 1;
+  const std::string from = text.substr(row, 8);
+  ASSERT_NE(from[5], '0');
+  std::string to = from;
+  to[5] = '0';
+  EditKeepingTime(path, from, to);
+}
+
 // The default experiment's area: 42S and its neighbours in N.
-void DefaultArea(FollowedTableFilesCommands&) { FollowedTableFilesCommands::SetArea(16, 25, 16, 27); }
+void DefaultArea(ProgramOnEditedTables&) { ProgramOnEditedTables::SetArea(16, 25, 16, 27); }
 
 // The working masses made from the user mass file (database and calculation,
 // the user's file), as the mechanism window sets them.
-void UserMassFileInForce(FollowedTableFilesCommands& t) {
+void UserMassFileInForce(ProgramOnEditedTables& t) {
   gMassModel->Set(0, 1, 2);
   DefaultArea(t);
 }
 
 // The mass excess of 42S in the user mass file 1 MeV higher (-17.6 -> -16.6):
 // its first decimal digit one less, as in another editor.
-void LowerSulphur42Mass(FollowedTableFilesCommands&) {
+void LowerSulphur42Mass(ProgramOnEditedTables&) {
   const std::string path = gMassModel->Path();
   const std::string text = testing::ReadBytes(path);
   const std::size_t line = text.find("\n16026 ");
@@ -212,21 +243,41 @@ void LowerSulphur42Mass(FollowedTableFilesCommands&) {
   EditKeepingTime(path, from, to);
 }
 
-void PreviousArea(FollowedTableFilesCommands& t) { t.Command(kCmTransmissionPreviousArea); }
+void PreviousArea(ProgramOnEditedTables& t) { t.Command(kCmTransmissionPreviousArea); }
+
+// A Brho scan of 42S over four intervals without the background rectangle,
+// run from the menu to its end (the line and the registry as before it), its
+// plot closed; then the area.
+void BrhoScanThenPreviousArea(ProgramOnEditedTables& t) {
+  const ScopedValue<int> points(gOptimumTargetPointCount, 4);
+  gSelectedNucleus->SetZNQ(16, 26, -1);
+  bool scanned = false;
+  testing_support::WhenModalShows<ui::TCNscanDlg>([&scanned](ui::TCNscanDlg& dialog) {
+    scanned = true;
+    if (dialog.IsChecked(ui::kBackgroundBox)) testing_support::ClickControl(dialog, ui::kBackgroundBox);
+    testing_support::ClickControl(dialog, kIdOk);
+  });
+  t.Command(kCmBrhoScanning);
+  EXPECT_TRUE(scanned);
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (qobject_cast<TGraph*>(window)) window->close();
+  QApplication::processEvents();
+  PreviousArea(t);
+}
 
 const Case kCases[] = {
     {"TuneWithCoulombFissionAndTheUserBarriers", CoulombFissionWithUserBarriers, LowerUserBarriers,
-     [](FollowedTableFilesCommands& t) {
+     [](ProgramOnEditedTables& t) {
        t.Command(kCmTuneOnBeamAxis);
        PreviousArea(t);
      },
      {kCmTuneOnBeamAxis, kCmTransmissionPreviousArea}},
-    {"AllNuclei", DefaultArea, RaiseSulphurPotential,
-     [](FollowedTableFilesCommands& t) { t.Command(kCmTransmissionAllNuclei); }, {kCmTransmissionAllNuclei}},
+    {"AllNuclei", CarbonOnBeryllium, Remove8Li,
+     [](ProgramOnEditedTables& t) { t.Command(kCmTransmissionAllNuclei); }, {kCmTransmissionAllNuclei}},
     // A slice of a Monte Carlo run follows the tables first: its runs are
     // prepared again from the new table; the area has no change to find.
     {"MonteCarloSliceThenPreviousArea",
-     [](FollowedTableFilesCommands& t) {
+     [](ProgramOnEditedTables& t) {
        DefaultArea(t);
        t.monteCarlo = t.OpenMonteCarlo();
        ASSERT_NE(t.monteCarlo, nullptr);
@@ -234,15 +285,43 @@ const Case kCases[] = {
        ASSERT_EQ(t.monteCarlo->Records()->SetupChanges(), 0);
      },
      RaiseSulphurPotential,
-     [](FollowedTableFilesCommands& t) {
+     [](ProgramOnEditedTables& t) {
        t.monteCarlo->RunSlice();
        EXPECT_EQ(t.monteCarlo->Records()->SetupChanges(), 1) << "the runs were not prepared again";
        PreviousArea(t);
      },
      {kCmTransmissionPreviousArea}},
+    {"BrhoScanThenPreviousArea", DefaultArea, RaiseSulphurPotential, BrhoScanThenPreviousArea,
+     {kCmTransmissionPreviousArea}},
     {"UserMassFileThenPreviousArea", UserMassFileInForce, LowerSulphur42Mass, PreviousArea,
      {kCmTransmissionPreviousArea}},
 };
+
+class SavedResultsOfAnEditedTable : public ProgramOnEditedTables {};
+
+// Results saved with the document, the ionization table edited (it enters the
+// rates and not the settings), the document opened again, the area: the
+// figures of a new process started on the saved document.
+TEST_F(SavedResultsOfAnEditedTable, AreNotKeptOnOpening) {
+  DefaultArea(*this);
+  testing_support::QueueAreaRangeAnswers(Channel());
+  Command(kCmTransmissionPreviousArea);
+  ASSERT_GE(gLastResultIndex, 2);
+  const std::string saved = Home().Path() + "/saved.zpp";
+  Dialogs().QueueFileName(saved);
+  Command(kCmDocumentSaveAs);
+  RaiseSulphurPotential(*this);
+  Channel().QueueAnswer(kIdNo);  // the results of the old table went: not saved
+  Dialogs().QueueFileName(saved);
+  Command(kCmDocumentOpen);
+  Settle();
+  Command(kCmTransmissionPreviousArea);
+  const ResultsByEntry kept = RegisteredResults();
+  const ResultsByEntry fresh = testing_support::NewProcessResults(ProgramDir(), Home().Path(), saved);
+  ASSERT_FALSE(fresh.empty());
+  EXPECT_EQ(StaleEntries(kept, fresh), "");
+  EXPECT_EQ(kept.size(), fresh.size());
+}
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
 
