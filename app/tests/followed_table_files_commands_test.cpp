@@ -22,6 +22,7 @@
 #include "app/tests/file_edits.h"
 #include "app/tests/fresh_results.h"
 #include "app/tests/program_fixture.h"
+#include "beamline/beam_line.h"
 #include "commands/rigidity_scan.h"
 #include "editors/fission/range_dialogs.h"
 #include "editors/mechanisms/scan_request_dialogs.h"
@@ -130,6 +131,7 @@ class ProgramOnEditedTables : public ProgramTest {
     return windows.back();
   }
   TMcTransGraph* monteCarlo = nullptr;
+  ResultsByEntry scanBeforeEdit;
 
  private:
   ScopedValue<int> rangeDelay_{ui::gRangeAnswerDelayMs, 1};
@@ -245,24 +247,43 @@ void LowerSulphur42Mass(ProgramOnEditedTables&) {
 
 void PreviousArea(ProgramOnEditedTables& t) { t.Command(kCmTransmissionPreviousArea); }
 
-// A Brho scan of 42S over four intervals without the background rectangle,
-// run from the menu to its end (the line and the registry as before it), its
-// plot closed; then the area.
-void BrhoScanThenPreviousArea(ProgramOnEditedTables& t) {
+// A Brho scan of 42S over four intervals from 1 % below the tuned rigidity
+// of the first dipole to 1 % above it, without the background rectangle, run
+// from the menu to its end (the line and the registry as before it): the
+// rates of 42S at its points as its plot shows them. The plot is closed.
+ResultsByEntry BrhoScanRates(ProgramOnEditedTables& t) {
   const ScopedValue<int> points(gOptimumTargetPointCount, 4);
+  const ScopedValue<BrhoScanSettings> settings(gBrhoScanSettings, gBrhoScanSettings);
+  gBrhoScanSettings.brhoMin = 0.99 * FirstFieldElementValue();
+  gBrhoScanSettings.brhoMax = 1.01 * FirstFieldElementValue();
   gSelectedNucleus->SetZNQ(16, 26, -1);
-  bool scanned = false;
-  testing_support::WhenModalShows<ui::TCNscanDlg>([&scanned](ui::TCNscanDlg& dialog) {
-    scanned = true;
+  testing_support::WhenModalShows<ui::TCNscanDlg>([](ui::TCNscanDlg& dialog) {
     if (dialog.IsChecked(ui::kBackgroundBox)) testing_support::ClickControl(dialog, ui::kBackgroundBox);
     testing_support::ClickControl(dialog, kIdOk);
   });
   t.Command(kCmBrhoScanning);
-  EXPECT_TRUE(scanned);
-  for (QWidget* window : QApplication::topLevelWidgets())
-    if (qobject_cast<TGraph*>(window)) window->close();
-  QApplication::processEvents();
+  ResultsByEntry rates;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto* graph = qobject_cast<TGraph*>(window);
+    if (graph == nullptr) continue;
+    if (graph->PlotCount() > 0 && !graph->Plot(0).Curves().empty()) {
+      const PlotCurve& fragment = graph->Plot(0).Curves().front();
+      for (int i = 0; i <= fragment.curve->GetN(); ++i)
+        rates["scan"].push_back(fragment.weight * fragment.curve->GetValue(i));
+    }
+    delete graph;
+  }
+  EXPECT_FALSE(rates["scan"].empty()) << "no scan";
+  return rates;
+}
+
+// The scan after the edit gives what it gives once the area followed the
+// tables, and not what it gave before the edit; then the area.
+void BrhoScanThenPreviousArea(ProgramOnEditedTables& t) {
+  const ResultsByEntry scanned = BrhoScanRates(t);
   PreviousArea(t);
+  EXPECT_EQ(StaleEntries(scanned, BrhoScanRates(t)), "") << "the scan read the old table";
+  EXPECT_NE(StaleEntries(t.scanBeforeEdit, scanned), "") << "the edit does not enter the scan";
 }
 
 const Case kCases[] = {
@@ -291,7 +312,12 @@ const Case kCases[] = {
        PreviousArea(t);
      },
      {kCmTransmissionPreviousArea}},
-    {"BrhoScanThenPreviousArea", DefaultArea, RaiseSulphurPotential, BrhoScanThenPreviousArea,
+    {"BrhoScanThenPreviousArea",
+     [](ProgramOnEditedTables& t) {
+       DefaultArea(t);
+       t.scanBeforeEdit = BrhoScanRates(t);
+     },
+     RaiseSulphurPotential, BrhoScanThenPreviousArea,
      {kCmTransmissionPreviousArea}},
     {"UserMassFileThenPreviousArea", UserMassFileInForce, LowerSulphur42Mass, PreviousArea,
      {kCmTransmissionPreviousArea}},
