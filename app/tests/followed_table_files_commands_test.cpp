@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 
 #include <algorithm>
 #include <cstdio>
@@ -76,7 +77,8 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
-// The program started, the line tuned; the options put back at the end.
+// The program started, the line tuned; the options put back and a Monte Carlo
+// dialog it opened deleted at the end.
 class ProgramOnEditedTables : public ProgramTest {
  protected:
   void SetUp() override {
@@ -85,6 +87,7 @@ class ProgramOnEditedTables : public ProgramTest {
     saved_ = *gOptions;
   }
   void TearDown() override {
+    delete monteCarloDialog_.data();  // with its window and its run
     if (gOptions != nullptr) *gOptions = saved_;
     ProgramTest::TearDown();
   }
@@ -123,6 +126,7 @@ class ProgramOnEditedTables : public ProgramTest {
     auto* dialog = new ui::TCN_MC_Dlg(nullptr, *gSettingNucleus, 1);
     dialog->SetDeleteOnClose();
     dialog->Create();
+    monteCarloDialog_ = dialog;
     testing_support::ClickControl(*dialog, ui::kMcRunButton);
     const auto windows = dialog->findChildren<TMcTransGraph*>();
     if (windows.empty()) return nullptr;
@@ -136,6 +140,7 @@ class ProgramOnEditedTables : public ProgramTest {
  private:
   ScopedValue<int> rangeDelay_{ui::gRangeAnswerDelayMs, 1};
   ProgramOptions saved_;
+  QPointer<QWidget> monteCarloDialog_;
 };
 
 class FollowedTableFilesCommands : public ProgramOnEditedTables, public ::testing::WithParamInterface<Case> {};
