@@ -1,9 +1,10 @@
 // A table file edited on disk as a user edits it (the contents changed, the
 // modification time put back), then the commands that read it as the menu
-// gives them: a tune, All nuclei, a Monte Carlo slice followed by an area, an
-// area with the user mass file in force. The registered rates and the fields
-// of the line are then those a new program process, started on the edited
-// files and running the same commands, gives.
+// gives them: a tune, All nuclei, a Brho scan, a Monte Carlo slice followed by
+// an area, an area with the user mass file in force. The registered rates and
+// the fields of the line are then those a new program process, started on the
+// edited files and running the same commands, gives. A document saved with
+// its results before the edit keeps none of them when opened after it.
 
 #include <gtest/gtest.h>
 
