@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "beamline/attached_file.h"
+
 namespace zefa {
 
 struct EfficiencyPoint {
@@ -37,7 +39,13 @@ class EfficiencyFile {
   void SetFileName(const std::string& name);
   // Reads the table from the file at path (the caller resolves the name):
   // kEfficiencyLoaded, or a negative result after which no table is kept.
+  // The file is followed then (FollowFile).
   int Load(const std::string& path);
+  // While the table is what the file at path gave when it was last read and
+  // the file may have changed: reads it again. True when the table changed.
+  bool FollowFile(const std::string& path);
+  // Adds path when it is the table's file, in force, and gave no table.
+  void NameUnreadableFile(const std::string& path, bool inForce, std::vector<std::string>& names);
   // Drops the name and the table.
   void Clear();
 
@@ -54,12 +62,17 @@ class EfficiencyFile {
   double EfficiencyAt(double rate) const;
 
  private:
+  // The digest of what a read gives: the flags and the rows.
+  std::string ReadContentsDigest() const;
+  int Read(const std::string& path);
+
   std::string name_;
   int rows_ = 0;
   bool logRate_ = false;
   bool logEfficiency_ = false;
   std::vector<EfficiencyPoint> curve_;
   std::string fault_;
+  AttachedFile source_;  // the file last read
 };
 
 }  // namespace zefa
