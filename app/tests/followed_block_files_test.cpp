@@ -76,6 +76,9 @@ std::string FollowedEfficiencyText(double efficiency) {
   return Format("3 1 0\n-3 %.2f\n4 %.2f\n12 %.2f\n", efficiency, efficiency, efficiency);
 }
 
+std::string FollowedProfilePath() { return WedgeProfilePath(kFollowedProfileName); }
+std::string FollowedEfficiencyPath() { return EfficiencyFilePath(kFollowedEfficiencyName); }
+
 class FollowedBlockFiles : public ProgramTest {
  protected:
   void SetUp() override {
@@ -101,7 +104,7 @@ class FollowedBlockFiles : public ProgramTest {
   // it; the line tuned again.
   void AttachProfile() {
     std::filesystem::create_directories(gDegraderFolder);
-    testing::WriteBytes(WedgeProfilePath(kFollowedProfileName), FollowedProfileText(1));
+    testing::WriteBytes(FollowedProfilePath(), FollowedProfileText(1));
     BLOCK_Wedge& wedge = Wedge();
     wedge.SetShape(kCurvedShape);
     wedge.SetProfileInternal(0);
@@ -114,13 +117,13 @@ class FollowedBlockFiles : public ProgramTest {
   // mass region, is read from its file as a document names it.
   void AttachEfficiency() {
     auto* delay = static_cast<BLOCK_Delay*>(CreateBlock(kDelayBlock, "Delay", gStripperBlock));
-    std::filesystem::create_directories(std::filesystem::path(EfficiencyFilePath(kFollowedEfficiencyName)).parent_path());
-    testing::WriteBytes(EfficiencyFilePath(kFollowedEfficiencyName), FollowedEfficiencyText(0.5));
+    std::filesystem::create_directories(std::filesystem::path(FollowedEfficiencyPath()).parent_path());
+    testing::WriteBytes(FollowedEfficiencyPath(), FollowedEfficiencyText(0.5));
     delay->SetAvailable(kRateEfficiencyTable, true);
     for (int region = 0; region < kEfficiencyRegionCount; ++region) {
       EfficiencyFile& file = delay->Region(kRateEfficiencyTable, region).file;
       file.SetFileName(kFollowedEfficiencyName);
-      ASSERT_EQ(file.Load(EfficiencyFilePath(kFollowedEfficiencyName)), kEfficiencyLoaded);
+      ASSERT_EQ(file.Load(FollowedEfficiencyPath()), kEfficiencyLoaded);
     }
     gCalcBlock->Rebuild();
     Window().ResetAndRefreshAll();
@@ -132,6 +135,9 @@ struct BlockFileCase {
   const char* name;
   std::function<void(FollowedBlockFiles&)> attach;
   std::function<void()> rewrite;
+  // The file rewritten, named when it cannot be read.
+  std::string (*path)();
+  bool unreadable = false;
 };
 void PrintTo(const BlockFileCase& c, std::ostream* out) { *out << c.name; }
 
@@ -152,16 +158,21 @@ TEST_P(RewrittenBlockFiles, RatesOfThePreviousAreaAreThoseOfANewProcess) {
   EXPECT_NE(fresh, before) << "the rewrite enters the rates";
   EXPECT_EQ(StaleEntries(kept, fresh), "");
   EXPECT_EQ(kept.size(), fresh.size());
+  int named = 0;
+  for (const auto& message : Channel().Messages())
+    if (message.caption == kUnreadableTablesCaption && message.text.find(GetParam().path()) != std::string::npos) ++named;
+  EXPECT_EQ(named, GetParam().unreadable ? 1 : 0);
 }
 
 const BlockFileCase kBlockFileCases[] = {
     {"WedgeProfile", [](FollowedBlockFiles& t) { t.AttachProfile(); },
-     [] { RewriteBlockFileKeepingTime(WedgeProfilePath(kFollowedProfileName), FollowedProfileText(3)); }},
-    // A new process finds no profile and takes the wedge as homogeneous.
+     [] { RewriteBlockFileKeepingTime(FollowedProfilePath(), FollowedProfileText(3)); }, FollowedProfilePath},
+    // A new process finds no profile and takes the wedge as homogeneous; the
+    // command names the file.
     {"WedgeProfileDeleted", [](FollowedBlockFiles& t) { t.AttachProfile(); },
-     [] { std::filesystem::remove(WedgeProfilePath(kFollowedProfileName)); }},
+     [] { std::filesystem::remove(FollowedProfilePath()); }, FollowedProfilePath, true},
     {"DelayEfficiencyTable", [](FollowedBlockFiles& t) { t.AttachEfficiency(); },
-     [] { RewriteBlockFileKeepingTime(EfficiencyFilePath(kFollowedEfficiencyName), FollowedEfficiencyText(0.25)); }},
+     [] { RewriteBlockFileKeepingTime(FollowedEfficiencyPath(), FollowedEfficiencyText(0.25)); }, FollowedEfficiencyPath},
 };
 
 std::string BlockFileCaseName(const ::testing::TestParamInfo<BlockFileCase>& info) { return info.param.name; }
@@ -198,7 +209,7 @@ TEST_F(FollowedBlockFiles, AnEditInTheProfileWindowIsKept) {
   ASSERT_NE(edited->HeaderLine(6), nullptr);
   ASSERT_EQ(*edited->HeaderLine(6), "edited here");
   const double edge = edited->Tangents()->GetValue(0);
-  RewriteBlockFileKeepingTime(WedgeProfilePath(kFollowedProfileName), FollowedProfileText(3));
+  RewriteBlockFileKeepingTime(FollowedProfilePath(), FollowedProfileText(3));
   Command(kCmRefreshSetupAndMenus);
   const CurvedProfile* kept = Wedge().GetCurvedProfile();
   ASSERT_NE(kept, nullptr);
