@@ -23,22 +23,23 @@ class AttachedFile {
     file_.Read(0, readable);
     held_ = std::move(held);
   }
-  // Whether the holder, which names path, is to read its file again: it was
-  // read from path, may have changed since, and the holder still holds what
-  // it read then (`held` gives the digest of what it holds now).
-  bool Due(const std::string& path, const std::function<std::string()>& held) const {
-    return !held_.empty() && path == file_.marks[0].path && FileMayHaveChanged(file_.marks[0]) && held() == held_;
+  // Whether the holder is to read its file again: the file may have changed
+  // since it was read, the holder still names it (`path` gives the path its
+  // name leads to now) and still holds what it read then (`held` gives the
+  // digest of what it holds now). Each is asked only when the one before holds.
+  bool Due(const std::function<std::string()>& path, const std::function<std::string()>& held) const {
+    return !held_.empty() && FileMayHaveChanged(file_.marks[0]) && Holds(path, held);
   }
-  // Adds path when the file could not be read, is in force and was not named
+  // Adds the file when it could not be read, is in force and was not named
   // since; named once until it changes.
-  void NameUnreadable(const std::string& path, const std::function<std::string()>& held, bool inForce,
-                      std::vector<std::string>& names) {
+  void NameUnreadable(const std::function<std::string()>& path, const std::function<std::string()>& held,
+                      bool inForce, std::vector<std::string>& names) {
     file_.NameUnreadable([&](std::size_t) { return inForce && Holds(path, held); }, names);
   }
 
  private:
-  bool Holds(const std::string& path, const std::function<std::string()>& held) const {
-    return !held_.empty() && path == file_.marks[0].path && held() == held_;
+  bool Holds(const std::function<std::string()>& path, const std::function<std::string()>& held) const {
+    return !held_.empty() && path() == file_.marks[0].path && held() == held_;
   }
 
   FollowedFiles<1> file_;

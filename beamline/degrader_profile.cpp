@@ -310,12 +310,12 @@ int CurvedProfileBase::LoadFile(const std::string& path) {
   return result;
 }
 
-bool CurvedProfileBase::FollowFile(const std::string& path, double micron) {
+bool CurvedProfileBase::FollowFile(const std::function<std::string()>& path, double micron) {
   const auto held = [this] { return ReadContentsDigest(); };
   if (!source_.Due(path, held)) return false;
-  const std::string before = held();
-  FileMark mark = MarkOfFile(path);
-  if (LoadFile(path) == 1) {
+  const std::string before = held(), file = path();
+  FileMark mark = MarkOfFile(file);
+  if (LoadFile(file) == 1) {
     ScaleToThickness(micron);
   } else {
     Free();
@@ -324,7 +324,7 @@ bool CurvedProfileBase::FollowFile(const std::string& path, double micron) {
   return held() != before;
 }
 
-void CurvedProfileBase::NameUnreadableFile(const std::string& path, bool inForce, std::vector<std::string>& names) {
+void CurvedProfileBase::NameUnreadableFile(const std::function<std::string()>& path, bool inForce, std::vector<std::string>& names) {
   source_.NameUnreadable(path, [this] { return ReadContentsDigest(); }, inForce, names);
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,14 +80,15 @@ class CurvedProfileBase {
   // profile as it was. With an open file it is read from its position on and
   // stays open; a profile read from its own file follows it (FollowFile).
   int Load(const std::string& path, std::FILE* open = nullptr);
-  // While the profile holds what it last read from its own file, path is that
-  // file and it may have changed: reads it again, quietly, scaled to `micron`
-  // as a reader scales it; a file that gives no profile leaves none, as for a
-  // reader that finds it so. An edit of the profile since ends the follow.
-  // True when the profile changed.
-  bool FollowFile(const std::string& path, double micron);
-  // Adds path when it is the profile's own file, in force, and gave no profile.
-  void NameUnreadableFile(const std::string& path, bool inForce, std::vector<std::string>& names);
+  // While the profile holds what it last read from its own file, its name
+  // still leads there (`path` gives where it leads now) and the file may have
+  // changed: reads it again, quietly, scaled to `micron` as a reader scales
+  // it; a file that gives no profile leaves none, as for a reader that finds
+  // it so. An edit of the profile since ends the follow. True when the
+  // profile changed.
+  bool FollowFile(const std::function<std::string()>& path, double micron);
+  // Adds the profile's own file when it is in force and gave no profile.
+  void NameUnreadableFile(const std::function<std::string()>& path, bool inForce, std::vector<std::string>& names);
 
   bool HasTables() const { return tangent_ != nullptr; }
   distribution* Heights() const { return height_.get(); }

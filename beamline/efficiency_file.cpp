@@ -55,15 +55,16 @@ int EfficiencyFile::Load(const std::string& path) {
   return result;
 }
 
-bool EfficiencyFile::FollowFile(const std::string& path) {
+bool EfficiencyFile::FollowFile(const std::function<std::string()>& path) {
   const auto held = [this] { return ReadContentsDigest(); };
   if (!source_.Due(path, held)) return false;
   const std::string before = held();
-  Load(path);
+  Load(path());
   return held() != before;
 }
 
-void EfficiencyFile::NameUnreadableFile(const std::string& path, bool inForce, std::vector<std::string>& names) {
+void EfficiencyFile::NameUnreadableFile(const std::function<std::string()>& path, bool inForce,
+                                        std::vector<std::string>& names) {
   source_.NameUnreadable(path, [this] { return ReadContentsDigest(); }, inForce, names);
 }
 

@@ -7,6 +7,7 @@
 // followed by a comment. The flags are 0 or 1; rates are finite (not below 0
 // when linear), efficiencies 0..1 (their log10 finite and at most 0).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,11 +42,12 @@ class EfficiencyFile {
   // kEfficiencyLoaded, or a negative result after which no table is kept.
   // The file is followed then (FollowFile).
   int Load(const std::string& path);
-  // While the table is what the file at path gave when it was last read and
-  // the file may have changed: reads it again. True when the table changed.
-  bool FollowFile(const std::string& path);
-  // Adds path when it is the table's file, in force, and gave no table.
-  void NameUnreadableFile(const std::string& path, bool inForce, std::vector<std::string>& names);
+  // While the table is what its file gave when it was last read, its name
+  // still leads there (`path` gives where it leads now) and the file may have
+  // changed: reads it again. True when the table changed.
+  bool FollowFile(const std::function<std::string()>& path);
+  // Adds the table's file when it is in force and gave no table.
+  void NameUnreadableFile(const std::function<std::string()>& path, bool inForce, std::vector<std::string>& names);
   // Drops the name and the table.
   void Clear();
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <type_traits>
@@ -97,49 +98,51 @@ std::optional<std::string> DerivedValueFaultOfPart(int kind, const DocumentText&
 }
 
 // Each file a block of the thread's line holds the contents of, with the path
-// its name leads to and whether its contents are in force (the shape that
-// uses the profile, the table in use); a profile kept inside the document is
-// no file's.
+// its name leads to (made when asked) and whether its contents are in force
+// (the shape that uses the profile, the table in use); a profile kept inside
+// the document is no file's.
 template <class Visit>
 void ForEachAttachedFile(Visit visit) {
   for (BLOCK* b = gFirstBlock; b; b = b->Next()) {
     if (b->GetKind() == kWedgeBlock) {
       auto* wedge = static_cast<BLOCK_Wedge*>(b);
-      const double micron = wedge->GetThickness(kMicronEffective);
       if (CurvedProfile* profile = wedge->GetCurvedProfile(); profile && !wedge->IsProfileInternal())
-        visit(*profile, WedgeProfilePath(wedge->GetProfileFileName()), wedge->Shape() == kCurvedShape, micron);
+        visit(*profile, [wedge] { return WedgeProfilePath(wedge->GetProfileFileName()); },
+              wedge->Shape() == kCurvedShape, wedge);
       if (CustomShape* shape = wedge->GetCustomShape(); shape && !wedge->IsShapeInternal())
-        visit(*shape, WedgeProfilePath(wedge->GetShapeFileName()), wedge->Shape() == kCustomShape, micron);
+        visit(*shape, [wedge] { return WedgeProfilePath(wedge->GetShapeFileName()); },
+              wedge->Shape() == kCustomShape, wedge);
     } else if (b->GetKind() == kDelayBlock) {
       auto* delay = static_cast<BLOCK_Delay*>(b);
       for (int table = 0; table < 3; ++table)
         for (int r = 0; r < kEfficiencyRegionCount; ++r) {
           EfficiencyFile& file = delay->Region(table, r).file;
-          visit(file, EfficiencyFilePath(file.Name()), delay->IsAvailable(table), 0.0);
+          visit(file, [&file] { return EfficiencyFilePath(file.Name()); }, delay->IsAvailable(table), nullptr);
         }
     }
   }
 }
 
 // The main thread's line only: a worker's copy of a block follows nothing,
-// it holds what the line held when it was copied.
+// it holds what the line held when it was copied. A profile read again is
+// scaled to its wedge's thickness, as a reader scales it.
 bool FollowAttachedFiles() {
   if (gSharedModelsReadOnly) return false;
   bool changed = false;
-  ForEachAttachedFile([&changed](auto& holder, const std::string& path, bool, double micron) {
+  ForEachAttachedFile([&changed](auto& holder, const std::function<std::string()>& path, bool,
+                                 const BLOCK_Wedge* wedge) {
     if constexpr (std::is_same_v<std::decay_t<decltype(holder)>, EfficiencyFile>)
       changed = holder.FollowFile(path) || changed;
     else
-      changed = holder.FollowFile(path, micron) || changed;
+      changed = holder.FollowFile(path, wedge->GetThickness(kMicronEffective)) || changed;
   });
   return changed;
 }
 
 void NameUnreadableAttachedFiles(std::vector<std::string>& names) {
   if (gSharedModelsReadOnly) return;
-  ForEachAttachedFile([&names](auto& holder, const std::string& path, bool inForce, double) {
-    holder.NameUnreadableFile(path, inForce, names);
-  });
+  ForEachAttachedFile([&names](auto& holder, const std::function<std::string()>& path, bool inForce,
+                               const BLOCK_Wedge*) { holder.NameUnreadableFile(path, inForce, names); });
 }
 
 const TableFileFollower kAttachedFiles(FollowAttachedFiles, NameUnreadableAttachedFiles);
