@@ -324,7 +324,8 @@ bool CurvedProfileBase::FollowFile(const std::function<std::string()>& path, dou
   return held() != before;
 }
 
-void CurvedProfileBase::NameUnreadableFile(const std::function<std::string()>& path, bool inForce, std::vector<std::string>& names) {
+void CurvedProfileBase::NameUnreadableFile(const std::function<std::string()>& path, bool inForce,
+                                           std::vector<std::string>& names) {
   source_.NameUnreadable(path, [this] { return ReadContentsDigest(); }, inForce, names);
 }
 
@@ -335,7 +336,9 @@ std::string CurvedProfileBase::ReadContentsDigest() const {
     contents += line ? "+" + *line + "\n" : "-\n";
   }
   if (HasTables()) {
-    const auto add = [&contents](double value) { contents.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    const auto add = [&contents](double value) {
+      contents.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
     add(tangent_->GetXmin());
     add(tangent_->GetXmax());
     add(tangent_->GetN());

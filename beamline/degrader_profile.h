@@ -14,10 +14,10 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,7 +88,8 @@ class CurvedProfileBase {
   // profile changed.
   bool FollowFile(const std::function<std::string()>& path, double micron);
   // Adds the profile's own file when it is in force and gave no profile.
-  void NameUnreadableFile(const std::function<std::string()>& path, bool inForce, std::vector<std::string>& names);
+  void NameUnreadableFile(const std::function<std::string()>& path, bool inForce,
+                          std::vector<std::string>& names);
 
   bool HasTables() const { return tangent_ != nullptr; }
   distribution* Heights() const { return height_.get(); }

@@ -47,7 +47,8 @@ class EfficiencyFile {
   // changed: reads it again. True when the table changed.
   bool FollowFile(const std::function<std::string()>& path);
   // Adds the table's file when it is in force and gave no table.
-  void NameUnreadableFile(const std::function<std::string()>& path, bool inForce, std::vector<std::string>& names);
+  void NameUnreadableFile(const std::function<std::string()>& path, bool inForce,
+                          std::vector<std::string>& names);
   // Drops the name and the table.
   void Clear();
 
@@ -66,6 +67,7 @@ class EfficiencyFile {
  private:
   // The digest of what a read gives: the flags and the rows.
   std::string ReadContentsDigest() const;
+  // The table from the file at path, as Load answers.
   int Read(const std::string& path);
 
   std::string name_;

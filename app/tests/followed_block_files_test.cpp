@@ -66,7 +66,8 @@ std::string FollowedProfileText(double edge) {
   std::string text =
       "; Version 1.0\n;\n; followed\n;\n; N  left  width  Hmax  thick\n; 16 4 8 0 100\n; \n"
       ";========================== curved degrader ===============================\n";
-  for (int i = 0; i <= 16; ++i) text += Format("%d\t%.4f\t100\t0\t%.3f\n", i, -4 + 0.5 * i, edge * std::abs(i - 8) / 8.0);
+  for (int i = 0; i <= 16; ++i)
+    text += Format("%d\t%.4f\t100\t0\t%.3f\n", i, -4 + 0.5 * i, edge * std::abs(i - 8) / 8.0);
   return text;
 }
 
@@ -160,7 +161,8 @@ TEST_P(RewrittenBlockFiles, RatesOfThePreviousAreaAreThoseOfANewProcess) {
   EXPECT_EQ(kept.size(), fresh.size());
   int named = 0;
   for (const auto& message : Channel().Messages())
-    if (message.caption == kUnreadableTablesCaption && message.text.find(GetParam().path()) != std::string::npos) ++named;
+    if (message.caption == kUnreadableTablesCaption && message.text.find(GetParam().path()) != std::string::npos)
+      ++named;
   EXPECT_EQ(named, GetParam().unreadable ? 1 : 0);
 }
 
@@ -172,7 +174,8 @@ const BlockFileCase kBlockFileCases[] = {
     {"WedgeProfileDeleted", [](FollowedBlockFiles& t) { t.AttachProfile(); },
      [] { std::filesystem::remove(FollowedProfilePath()); }, FollowedProfilePath, true},
     {"DelayEfficiencyTable", [](FollowedBlockFiles& t) { t.AttachEfficiency(); },
-     [] { RewriteBlockFileKeepingTime(FollowedEfficiencyPath(), FollowedEfficiencyText(0.25)); }, FollowedEfficiencyPath},
+     [] { RewriteBlockFileKeepingTime(FollowedEfficiencyPath(), FollowedEfficiencyText(0.25)); },
+     FollowedEfficiencyPath},
 };
 
 std::string BlockFileCaseName(const ::testing::TestParamInfo<BlockFileCase>& info) { return info.param.name; }

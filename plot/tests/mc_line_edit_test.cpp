@@ -190,7 +190,8 @@ TEST_F(McLineEditTest, AWedgeProfileFileRewrittenUnderAPlotIsReadByItsNextSlice)
     std::string text =
         "; Version 1.0\n;\n; plotted\n;\n; N  left  width  Hmax  thick\n; 16 4 8 0 100\n; \n"
         ";========================== curved degrader ===============================\n";
-    for (int i = 0; i <= 16; ++i) text += Format("%d\t%.4f\t100\t0\t%.3f\n", i, -4 + 0.5 * i, edge * std::abs(i - 8) / 8.0);
+    for (int i = 0; i <= 16; ++i)
+      text += Format("%d\t%.4f\t100\t0\t%.3f\n", i, -4 + 0.5 * i, edge * std::abs(i - 8) / 8.0);
     return text;
   };
   testing::WriteBytes(path, profile(1));
