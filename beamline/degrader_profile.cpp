@@ -8,6 +8,8 @@
 #include "foundation/constants.h"
 #include "foundation/number_text.h"
 #include "foundation/numeric_helpers.h"
+#include "foundation/text_digest.h"
+#include "platform/system/file_system.h"
 #include "platform/system/file_text.h"
 #include "platform/system/user_channel.h"
 #include "settings/point_count.h"
@@ -53,6 +55,7 @@ void CurvedProfileBase::Assign(const CurvedProfileBase& other) {
   width_ = other.width_;
   heightMaximum_ = other.heightMaximum_;
   slopeAngle_ = other.slopeAngle_;
+  source_ = other.source_;
 }
 
 void CurvedProfileBase::CreateTables(int n, double leftExtent, double width, bool freeFirst) {
@@ -210,13 +213,10 @@ int CurvedProfileBase::Save(const std::string& path, std::FILE* open) const {
 }
 
 template <class NextLine>
-int CurvedProfileBase::Parse(const std::string& path, NextLine next) {
+int CurvedProfileBase::Parse(NextLine next) {
   const std::optional<std::string> first = next();
   if (!first) return -3;
-  if (first->empty() || (*first)[0] != ';' || first->find("Version ") == std::string::npos) {
-    User().MessageBox("It is not curved\nprofile file!", path, mb::kIconError);
-    return -2;
-  }
+  if (first->empty() || (*first)[0] != ';' || first->find("Version ") == std::string::npos) return -2;
   std::optional<std::string> line = first;
   for (int i = 0; i < kHeaderLines; ++i) {
     if (i > 0 && !(line = next())) return -4;
@@ -268,10 +268,10 @@ int CurvedProfileBase::Parse(const std::string& path, NextLine next) {
 }
 
 int CurvedProfileBase::Load(const std::string& path, std::FILE* open) {
-  CurvedProfileBase loaded(type_);
   int result;
   if (open) {
-    result = loaded.Parse(path, [open]() -> std::optional<std::string> {
+    CurvedProfileBase loaded(type_);
+    result = loaded.Parse([open]() -> std::optional<std::string> {
       std::string line;
       char buffer[256];
       while (std::fgets(buffer, sizeof buffer, open)) {
@@ -281,24 +281,73 @@ int CurvedProfileBase::Load(const std::string& path, std::FILE* open) {
       if (line.empty()) return std::nullopt;
       return Trimmed(line);
     });
+    if (result == 1) Assign(loaded);
   } else {
-    const std::optional<std::string> text = ReadFileText(path);
-    if (!text) {
-      User().MessageBox("Can't open\nCURVED DEGRADER\nfile for \"wedge\" block!", path, mb::kIconError);
-      return -1;
-    }
-    std::size_t position = 0;
-    result = loaded.Parse(path, [&]() -> std::optional<std::string> {
-      if (position >= text->size()) return std::nullopt;
-      std::size_t end = text->find('\n', position);
-      if (end == std::string::npos) end = text->size();
-      std::string line = text->substr(position, end - position);
-      position = end + 1;
-      return Trimmed(line);
-    });
+    result = LoadFile(path);
   }
-  if (result == 1) Assign(loaded);
+  if (result == -1) User().MessageBox("Can't open\nCURVED DEGRADER\nfile for \"wedge\" block!", path, mb::kIconError);
+  if (result == -2) User().MessageBox("It is not curved\nprofile file!", path, mb::kIconError);
   return result;
+}
+
+int CurvedProfileBase::LoadFile(const std::string& path) {
+  FileMark mark = MarkOfFile(path);  // before the read: a write while it is read is followed
+  const std::optional<std::string> text = ReadFileText(path);
+  if (!text) return -1;
+  std::size_t position = 0;
+  CurvedProfileBase loaded(type_);
+  const int result = loaded.Parse([&]() -> std::optional<std::string> {
+    if (position >= text->size()) return std::nullopt;
+    std::size_t end = text->find('\n', position);
+    if (end == std::string::npos) end = text->size();
+    std::string line = text->substr(position, end - position);
+    position = end + 1;
+    return Trimmed(line);
+  });
+  if (result != 1) return result;
+  Assign(loaded);
+  source_.Read(std::move(mark), true, ReadContentsDigest());
+  return result;
+}
+
+bool CurvedProfileBase::FollowFile(const std::function<std::string()>& path, double micron) {
+  const auto held = [this] { return ReadContentsDigest(); };
+  if (!source_.Due(path, held)) return false;
+  const std::string before = held(), file = path();
+  FileMark mark = MarkOfFile(file);
+  if (LoadFile(file) == 1) {
+    ScaleToThickness(micron);
+  } else {
+    Free();
+    source_.Read(std::move(mark), false, held());
+  }
+  return held() != before;
+}
+
+void CurvedProfileBase::NameUnreadableFile(const std::function<std::string()>& path, bool inForce,
+                                           std::vector<std::string>& names) {
+  source_.NameUnreadable(path, [this] { return ReadContentsDigest(); }, inForce, names);
+}
+
+std::string CurvedProfileBase::ReadContentsDigest() const {
+  std::string contents;
+  for (int i = 0; i < kHeaderLines; ++i) {
+    const std::string* line = HeaderLine(i);
+    contents += line ? "+" + *line + "\n" : "-\n";
+  }
+  if (HasTables()) {
+    const auto add = [&contents](double value) {
+      contents.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    add(tangent_->GetXmin());
+    add(tangent_->GetXmax());
+    add(tangent_->GetN());
+    for (const distribution* table : {height_.get(), tangent_.get()})
+      for (int i = 0; i <= table->GetN(); ++i) add(table->GetValue(i));
+  }
+  TextDigest digest;
+  digest.Add(contents);
+  return digest.Hex();
 }
 
 }  // namespace zefa

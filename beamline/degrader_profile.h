@@ -14,11 +14,14 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "beamline/attached_file.h"
 #include "numerics/distribution.h"
 
 namespace zefa {
@@ -75,8 +78,18 @@ class CurvedProfileBase {
   // 1 or a negative code (see the file format; -500 - index for an index
   // given twice); a failed load keeps the
   // profile as it was. With an open file it is read from its position on and
-  // stays open.
+  // stays open; a profile read from its own file follows it (FollowFile).
   int Load(const std::string& path, std::FILE* open = nullptr);
+  // While the profile holds what it last read from its own file, its name
+  // still leads there (`path` gives where it leads now) and the file may have
+  // changed: reads it again, quietly, scaled to `micron` as a reader scales
+  // it; a file that gives no profile leaves none, as for a reader that finds
+  // it so. An edit of the profile since ends the follow. True when the
+  // profile changed.
+  bool FollowFile(const std::function<std::string()>& path, double micron);
+  // Adds the profile's own file when it is in force and gave no profile.
+  void NameUnreadableFile(const std::function<std::string()>& path, bool inForce,
+                          std::vector<std::string>& names);
 
   bool HasTables() const { return tangent_ != nullptr; }
   distribution* Heights() const { return height_.get(); }
@@ -96,7 +109,12 @@ class CurvedProfileBase {
   std::string Text() const;
   // Parses the lines from `next` (which gives each line, nullopt at the end).
   template <class NextLine>
-  int Parse(const std::string& path, NextLine next);
+  int Parse(NextLine next);
+  // Load from the file at path without a message; the file is followed after a read.
+  int LoadFile(const std::string& path);
+  // The digest of what a read gives and a thickness change keeps: the header,
+  // the grid, the heights and the tangents.
+  std::string ReadContentsDigest() const;
 
   std::unique_ptr<std::array<std::optional<std::string>, kHeaderLines>> header_;
   std::unique_ptr<distribution> height_;
@@ -108,6 +126,7 @@ class CurvedProfileBase {
   double heightMaximum_ = 0;
   double slopeAngle_ = 0;
   int type_ = kCurvedProfileType;
+  AttachedFile source_;  // the file the profile was read from
 };
 
 class CurvedProfile : public CurvedProfileBase {

@@ -8,7 +8,9 @@
 
 #include "foundation/line_fault.h"
 #include "foundation/number_text.h"
+#include "foundation/text_digest.h"
 #include "numerics/distribution2.h"
+#include "platform/system/file_system.h"
 #include "platform/system/file_text.h"
 #include "platform/system/user_file_limits.h"
 
@@ -47,6 +49,35 @@ void EfficiencyFile::Clear() {
 }
 
 int EfficiencyFile::Load(const std::string& path) {
+  FileMark mark = MarkOfFile(path);  // before the read: a write while it is read is followed
+  const int result = Read(path);
+  source_.Read(std::move(mark), result == kEfficiencyLoaded, ReadContentsDigest());
+  return result;
+}
+
+bool EfficiencyFile::FollowFile(const std::function<std::string()>& path) {
+  const auto held = [this] { return ReadContentsDigest(); };
+  if (!source_.Due(path, held)) return false;
+  const std::string before = held();
+  Load(path());
+  return held() != before;
+}
+
+void EfficiencyFile::NameUnreadableFile(const std::function<std::string()>& path, bool inForce,
+                                        std::vector<std::string>& names) {
+  source_.NameUnreadable(path, [this] { return ReadContentsDigest(); }, inForce, names);
+}
+
+std::string EfficiencyFile::ReadContentsDigest() const {
+  std::string contents = std::to_string(curve_.size()) + (logRate_ ? " log" : " linear") +
+                         (logEfficiency_ ? " log\n" : " linear\n");
+  contents.append(reinterpret_cast<const char*>(curve_.data()), curve_.size() * sizeof(EfficiencyPoint));
+  TextDigest digest;
+  digest.Add(contents);
+  return digest.Hex();
+}
+
+int EfficiencyFile::Read(const std::string& path) {
   curve_.clear();
   fault_.clear();
   const std::optional<std::string> text = ReadFileText(path, kEfficiencyFileLimit);

@@ -7,8 +7,11 @@
 // followed by a comment. The flags are 0 or 1; rates are finite (not below 0
 // when linear), efficiencies 0..1 (their log10 finite and at most 0).
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "beamline/attached_file.h"
 
 namespace zefa {
 
@@ -37,7 +40,15 @@ class EfficiencyFile {
   void SetFileName(const std::string& name);
   // Reads the table from the file at path (the caller resolves the name):
   // kEfficiencyLoaded, or a negative result after which no table is kept.
+  // The file is followed then (FollowFile).
   int Load(const std::string& path);
+  // While the table is what its file gave when it was last read, its name
+  // still leads there (`path` gives where it leads now) and the file may have
+  // changed: reads it again. True when the table changed.
+  bool FollowFile(const std::function<std::string()>& path);
+  // Adds the table's file when it is in force and gave no table.
+  void NameUnreadableFile(const std::function<std::string()>& path, bool inForce,
+                          std::vector<std::string>& names);
   // Drops the name and the table.
   void Clear();
 
@@ -54,12 +65,18 @@ class EfficiencyFile {
   double EfficiencyAt(double rate) const;
 
  private:
+  // The digest of what a read gives: the flags and the rows.
+  std::string ReadContentsDigest() const;
+  // The table from the file at path, as Load answers.
+  int Read(const std::string& path);
+
   std::string name_;
   int rows_ = 0;
   bool logRate_ = false;
   bool logEfficiency_ = false;
   std::vector<EfficiencyPoint> curve_;
   std::string fault_;
+  AttachedFile source_;  // the file last read
 };
 
 }  // namespace zefa

@@ -1,6 +1,7 @@
 // One follow of every registered table file (FollowTableFiles), the cost a
 // command pays as it begins: with nothing changed, and with the nuclide-state
-// table's modification time a year ahead.
+// table's modification time a year ahead; with nothing changed, and a wedge's
+// profile and a delay block's three efficiency tables read from their files.
 
 #include <benchmark/benchmark.h>
 
@@ -8,9 +9,16 @@
 #include <filesystem>
 #include <thread>
 
+#include "beamline/beam_line.h"
+#include "beamline/block_kinds.h"
+#include "beamline/wedge_block.h"
+#include "documents/block_part_reader.h"
 #include "engine/tests/default_experiment.h"
 #include "foundation/chart_tables.h"
 #include "foundation/followed_table_files.h"
+#include "foundation/scoped_value.h"
+#include "settings/program_paths.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -38,5 +46,33 @@ void BM_FollowEveryTableFileWithATimeAhead(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(FollowTableFiles());
 }
 BENCHMARK(BM_FollowEveryTableFileWithATimeAhead)->Unit(benchmark::kMicrosecond);
+
+void BM_FollowEveryTableFileWithBlockFiles(benchmark::State& state) {
+  DefaultExperiment experiment(1);
+  const testing::TempFolder folder;
+  const ScopedValue<std::string> degraders(gDegraderFolder, folder.Path());
+  const ScopedValue<std::string> work(gWorkDir, folder.Path());
+  std::string profile = "; Version 1.0\n;\n;\n;\n; N\n; 16 4 8 0 100\n;\n;\n";
+  for (int i = 0; i <= 16; ++i) profile += std::to_string(i) + "\t0\t100\t0\t0.5\n";
+  testing::WriteBytes(WedgeProfilePath("bench.degra"), profile);
+  auto* wedge = static_cast<BLOCK_Wedge*>(FindBlockOfKind(kWedgeBlock, 1));
+  wedge->SetShape(kCurvedShape);
+  wedge->SetProfileInternal(0);
+  wedge->SetProfileFileName("bench.degra");
+  LoadWedgeProfile(wedge, false, DocumentText(std::string()), 0);
+  std::filesystem::create_directories(std::filesystem::path(EfficiencyFilePath("bench.eff")).parent_path());
+  testing::WriteBytes(EfficiencyFilePath("bench.eff"), "2 0 0\n1 0.5\n10 0.5\n");
+  auto* delay = static_cast<BLOCK_Delay*>(CreateBlock(kDelayBlock, "Delay", gStripperBlock));
+  for (int region = 0; region < kEfficiencyRegionCount; ++region) {
+    EfficiencyFile& file = delay->Region(kRateEfficiencyTable, region).file;
+    file.SetFileName("bench.eff");
+    file.Load(EfficiencyFilePath("bench.eff"));
+  }
+  PastTheClockStep();
+  FollowTableFiles();
+  for (auto _ : state) benchmark::DoNotOptimize(FollowTableFiles());
+  delete delay;
+}
+BENCHMARK(BM_FollowEveryTableFileWithBlockFiles)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

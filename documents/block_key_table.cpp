@@ -14,6 +14,7 @@
 #include "foundation/paths.h"
 #include "foundation/number_text.h"
 #include "foundation/text_format.h"
+#include "documents/block_part_reader.h"
 #include "documents/earlier_forms.h"
 #include "documents/model_keys.h"
 #include "settings/program_paths.h"
@@ -522,7 +523,7 @@ void AddSolenoid(BlockTable& t, BLOCK_Sol* s) {
 // folder); without it the name stays.
 void LoadEfficiencyFile(EfficiencyFile& file, const std::string& name) {
   file.SetFileName(name);
-  file.Load(KeptNamePath(name, JoinPath(gWorkDir, "calibrations")));
+  file.Load(EfficiencyFilePath(name));
 }
 
 void AddDelay(BlockTable& t, BLOCK_Delay* d) {

@@ -2,20 +2,26 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "beamline/beam_line.h"
 #include "beamline/block_kind.h"
+#include "beamline/block_kinds.h"
 #include "beamline/line_copy.h"
 #include "beamline/optics_recalculation.h"
 #include "beamline/wedge_block.h"
 #include "documents/block_key_table.h"
 #include "documents/derived_values.h"
 #include "documents/section_parser.h"
+#include "foundation/followed_table_files.h"
+#include "foundation/matter_layer.h"
 #include "foundation/paths.h"
+#include "foundation/shared_models.h"
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
 #include "settings/global_objects.h"
@@ -91,7 +97,63 @@ std::optional<std::string> DerivedValueFaultOfPart(int kind, const DocumentText&
   return DerivedValueLineFault(text, *fault);
 }
 
+// Each file a block of the thread's line holds the contents of, with the path
+// its name leads to (made when asked) and whether its contents are in force
+// (the shape that uses the profile, the table in use); a profile kept inside
+// the document is no file's.
+template <class Visit>
+void ForEachAttachedFile(Visit visit) {
+  for (BLOCK* b = gFirstBlock; b; b = b->Next()) {
+    if (b->GetKind() == kWedgeBlock) {
+      auto* wedge = static_cast<BLOCK_Wedge*>(b);
+      if (CurvedProfile* profile = wedge->GetCurvedProfile(); profile && !wedge->IsProfileInternal())
+        visit(*profile, [wedge] { return WedgeProfilePath(wedge->GetProfileFileName()); },
+              wedge->Shape() == kCurvedShape, wedge);
+      if (CustomShape* shape = wedge->GetCustomShape(); shape && !wedge->IsShapeInternal())
+        visit(*shape, [wedge] { return WedgeProfilePath(wedge->GetShapeFileName()); },
+              wedge->Shape() == kCustomShape, wedge);
+    } else if (b->GetKind() == kDelayBlock) {
+      auto* delay = static_cast<BLOCK_Delay*>(b);
+      for (int table = 0; table < 3; ++table)
+        for (int r = 0; r < kEfficiencyRegionCount; ++r) {
+          EfficiencyFile& file = delay->Region(table, r).file;
+          visit(file, [&file] { return EfficiencyFilePath(file.Name()); }, delay->IsAvailable(table), nullptr);
+        }
+    }
+  }
+}
+
+// The main thread's line only: a worker's copy of a block follows nothing,
+// it holds what the line held when it was copied. A profile read again is
+// scaled to its wedge's thickness, as a reader scales it.
+bool FollowAttachedFiles() {
+  if (gSharedModelsReadOnly) return false;
+  bool changed = false;
+  ForEachAttachedFile([&changed](auto& holder, const std::function<std::string()>& path, bool,
+                                 const BLOCK_Wedge* wedge) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(holder)>, EfficiencyFile>)
+      changed = holder.FollowFile(path) || changed;
+    else
+      changed = holder.FollowFile(path, wedge->GetThickness(kMicronEffective)) || changed;
+  });
+  return changed;
+}
+
+void NameUnreadableAttachedFiles(std::vector<std::string>& names) {
+  if (gSharedModelsReadOnly) return;
+  ForEachAttachedFile([&names](auto& holder, const std::function<std::string()>& path, bool inForce,
+                               const BLOCK_Wedge*) { holder.NameUnreadableFile(path, inForce, names); });
+}
+
+const TableFileFollower kAttachedFiles(FollowAttachedFiles, NameUnreadableAttachedFiles);
+
 }  // namespace
+
+std::string WedgeProfilePath(const std::string& name) { return PathInsideFolder(name, gDegraderFolder); }
+
+std::string EfficiencyFilePath(const std::string& name) {
+  return KeptNamePath(name, JoinPath(gWorkDir, "calibrations"));
+}
 
 int LoadWedgeProfile(BLOCK_Wedge* wedge, bool customShape, const DocumentText& document, std::size_t from) {
   const bool inside = customShape ? wedge->IsShapeInternal() : wedge->IsProfileInternal();
@@ -111,7 +173,7 @@ int LoadWedgeProfile(BLOCK_Wedge* wedge, bool customShape, const DocumentText& d
     MemoryStream stream(document, from);
     result = stream.file ? profile->Load(" = internal = ", stream.file) : -1;
   } else if (!name.empty()) {
-    result = profile->Load(PathInsideFolder(name, gDegraderFolder));
+    result = profile->Load(WedgeProfilePath(name));
     if (result > 0) profile->ScaleToThickness(wedge->GetThickness(kMicronEffective));
   }
   if (result >= 0) return result;

@@ -1,7 +1,12 @@
 #pragma once
 // Reading the parts of the blocks behind the stripper: the block structure,
 // each block's sections, the checks of a part read without applying it, and a
-// wedge's profile or shape.
+// wedge's profile or shape. The files whose contents blocks hold as read (a
+// wedge's profile or shape kept in its own file, a delay block's efficiency
+// tables) are followed where every command begins (FollowTableFiles): a block
+// that holds what it last read from its file reads it again when the file
+// changed on disk, and the change enters the results' stamp with the block's
+// contents, as an edit of the block does.
 
 #include <cstddef>
 #include <optional>
@@ -47,5 +52,11 @@ bool DocumentKeepsMatrices(const BLOCK& block);
 // degrader folder. On a failure the wedge becomes homogeneous and the user is
 // told why.
 int LoadWedgeProfile(BLOCK_Wedge* wedge, bool customShape, const DocumentText& document, std::size_t from);
+
+// The file of a wedge's profile kept under the name, inside the degrader folder.
+std::string WedgeProfilePath(const std::string& name);
+// The file of a delay block's efficiency table kept under the name: a
+// relative name in the "calibrations" folder of the work directory.
+std::string EfficiencyFilePath(const std::string& name);
 
 }  // namespace zefa

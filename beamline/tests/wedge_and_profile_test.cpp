@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "beamline/degrader_profile.h"
@@ -141,6 +142,40 @@ TEST_F(ProfileTest, MutatedFilesAreRefusedWholeOrSavedReadable) {
 }
 
 // Thicknesses in micron, positions in mm, slope in mrad.
+// A profile read from its file reads it again when it changed on disk (its size and
+// modification time kept: the status tells the rewrite), scaled to the thickness given;
+// through a file that gives no profile (none, as for a reader that finds it so) and its
+// mending; not where its name leads elsewhere now, nor once the profile was edited.
+TEST_F(ProfileTest, ItsOwnFileIsFollowedUntilTheProfileIsEdited) {
+  const std::string path = folder_.Path() + "/profile.txt";
+  const auto itsFile = [&path] { return path; };
+  const auto rewrite = [&path](const std::string& text) {
+    const auto time = std::filesystem::last_write_time(path);
+    zefa::testing::WriteBytes(path, text);
+    std::filesystem::last_write_time(path, time);
+  };
+  CurvedProfile profile;
+  ASSERT_EQ(Load(profile, ProfileText(16, 0.5)), 1);
+  EXPECT_FALSE(profile.FollowFile(itsFile, 100));
+  rewrite(ProfileText(16, 0.7));
+  EXPECT_FALSE(profile.FollowFile([] { return std::string("elsewhere.degra"); }, 100));
+  EXPECT_TRUE(profile.FollowFile(itsFile, 100));
+  EXPECT_DOUBLE_EQ(profile.Tangents()->GetValue(3), 0.7);
+  EXPECT_DOUBLE_EQ(profile.Thickness(), 100);
+  rewrite("");
+  EXPECT_TRUE(profile.FollowFile(itsFile, 100));
+  EXPECT_FALSE(profile.HasTables());
+  rewrite(ProfileText(16, 0.9));
+  EXPECT_TRUE(profile.FollowFile(itsFile, 100));
+  ASSERT_TRUE(profile.HasTables());
+  EXPECT_DOUBLE_EQ(profile.Tangents()->GetValue(3), 0.9);
+  profile.SetHeaderLine(6, "edited");
+  rewrite(ProfileText(16, 0.5));
+  EXPECT_FALSE(profile.FollowFile(itsFile, 100));
+  EXPECT_DOUBLE_EQ(profile.Tangents()->GetValue(3), 0.9);
+  EXPECT_EQ(*profile.HeaderLine(6), "edited");
+}
+
 TEST_F(ProfileTest, ScalingToAThickness) {
   CurvedProfile profile;
   ASSERT_EQ(Load(profile, ProfileText(16, 0)), 1);

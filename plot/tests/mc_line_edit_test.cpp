@@ -10,6 +10,8 @@
 // block the edit freed fails the test. The program's gates stay on their blocks as well,
 // and a gate changed under a plot restarts its counts.
 
+#include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,13 +19,21 @@
 #include <vector>
 
 #include "beamline/line_copy.h"
+#include "beamline/wedge_block.h"
+#include "documents/block_part_reader.h"
 #include "documents/experiment_reader.h"
 #include "documents/experiment_writer.h"
 #include "foundation/background_work.h"
+#include "foundation/matter_layer.h"
+#include "foundation/scoped_value.h"
+#include "foundation/text_format.h"
 #include "montecarlo/tests/mc_run_fixture.h"
 #include "platform/system/user_channel.h"
 #include "plot/mc_records.h"
 #include "plot/mc_trans_isotope_run.h"
+#include "settings/program_paths.h"
+#include "testing/temp_folder.h"
+#include "testing/test_paths.h"
 
 namespace zefa {
 namespace {
@@ -168,6 +178,40 @@ TEST_F(McLineEditTest, APlotOnOneThreadStaysOnItsBlockAfterAnEditOrStopsNamingIt
 
 TEST_F(McLineEditTest, APlotOnFourWorkersStaysOnItsBlockAfterAnEditOrStopsNamingIt) { EditTheLineUnderAPlot(4); }
 
+
+// The wedge's curved profile, kept in its own file, rewritten on disk under a plot on four
+// workers (the modification time put back, the file not chosen again): the next slice reads
+// it, as a plot started on the new profile does.
+TEST_F(McLineEditTest, AWedgeProfileFileRewrittenUnderAPlotIsReadByItsNextSlice) {
+  const ScopedValue<std::string> folder(gDegraderFolder, testing::RunFolder().string());
+  const std::string path = WedgeProfilePath("plotted.degra");
+  // Over -4 .. 4 mm, the surface tangent edge * |x| / 4: thicker off centre as edge grows.
+  const auto profile = [](double edge) {
+    std::string text =
+        "; Version 1.0\n;\n; plotted\n;\n; N  left  width  Hmax  thick\n; 16 4 8 0 100\n; \n"
+        ";========================== curved degrader ===============================\n";
+    for (int i = 0; i <= 16; ++i)
+      text += Format("%d\t%.4f\t100\t0\t%.3f\n", i, -4 + 0.5 * i, edge * std::abs(i - 8) / 8.0);
+    return text;
+  };
+  testing::WriteBytes(path, profile(1));
+  auto* wedge = static_cast<BLOCK_Wedge*>(Block(kWedgeBlock, 1));
+  wedge->SetShape(kCurvedShape);
+  wedge->SetProfileInternal(0);
+  wedge->SetProfileFileName("plotted.degra");
+  ASSERT_EQ(LoadWedgeProfile(wedge, false, DocumentText(std::string()), 0), 1);
+  wedge->SetThickness(20, kMgPerCm2);
+  const std::vector<LineEvent> before = TwoSlices(4, false, [] {}).second;
+  const Followed followed = TwoSlices(4, false, [&] {
+    const auto time = std::filesystem::last_write_time(path);
+    testing::WriteBytes(path, profile(3));
+    std::filesystem::last_write_time(path, time);
+  });
+  EXPECT_EQ(followed.records->SetupChanges(), 1);
+  const std::vector<LineEvent> started = TwoSlices(4, false, [] {}).second;
+  EXPECT_NE(started, before) << "the profile enters the events";
+  EXPECT_EQ(followed.second, started);
+}
 
 // Between an edit and the slice that follows it the plot's last block is the block itself
 // wherever it stands, never a block gone (the statistics command of a paused plot reads it).
