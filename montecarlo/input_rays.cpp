@@ -4,16 +4,13 @@
 #include <memory>
 
 #include "foundation/constants.h"
-#include "foundation/followed_table_files.h"
+#include "foundation/followed_file_contents.h"
 #include "foundation/line_fault.h"
 #include "foundation/number_text.h"
-#include "foundation/paths.h"
-#include "foundation/text_digest.h"
+#include "montecarlo/monte_carlo_file_path.h"
 #include "montecarlo/text_lines.h"
-#include "platform/system/file_text.h"
 #include "platform/system/regular_file.h"
 #include "platform/system/user_file_limits.h"
-#include "settings/program_paths.h"
 
 namespace zefa {
 
@@ -76,48 +73,23 @@ bool ReadInputRayLine(const char* line, MC_InputRay& ray, int& failed) {
   return true;
 }
 
-// The accepted file as it was when it was last read, and the digest of its
-// contents then (empty before the first read of a file).
-FollowedFiles<1> gInputRaysFile;
-std::string gInputRaysDigest;
+FileFollowedByContents gInputRaysFile;
 unsigned gInputRaysChanges = 0;
 
-// True when the contents differ from those read before from the same file:
-// the rays are counted again, as choosing the file counts them.
-bool ReadInputRaysAgain(std::size_t) {
-  const std::string path = AcceptedInputRaysPath();
-  const bool sameFile = path == gInputRaysFile.marks[0].path;
-  gInputRaysFile.marks[0] = MarkOfFile(path);
-  std::optional<std::string> text;
-  if (!path.empty()) text = ReadFileText(path, kRaysFileLimit);
-  gInputRaysFile.Read(0, text.has_value());
-  TextDigest digest;
-  digest.Add(text ? *text : std::string_view("\0unreadable", 11));
-  const bool changed = sameFile && !gInputRaysDigest.empty() && digest.Hex() != gInputRaysDigest;
-  gInputRaysDigest = path.empty() ? std::string() : digest.Hex();
-  if (!changed) return false;
-  gInputRayCount = std::max(CountInputRays(path), 0);
-  ++gInputRaysChanges;
-  return true;
-}
-
+// Counted again as accepting the file counts it.
 bool FollowInputRaysFile() {
-  return gInputRaysFile.Follow([](std::size_t) { return AcceptedInputRaysPath(); }, ReadInputRaysAgain);
+  const std::string path = MonteCarloFilePath(gMcInputRaysFile);
+  return gInputRaysFile.Follow(path, kRaysFileLimit, [&path](bool) {
+    gInputRayCount = std::max(CountInputRays(path), 0);
+    ++gInputRaysChanges;
+  });
 }
 
-void NameUnreadableInputRaysFile(std::vector<std::string>& names) {
-  gInputRaysFile.NameUnreadable([](std::size_t) { return !AcceptedInputRaysPath().empty(); }, names);
-}
+void NameUnreadableInputRaysFile(std::vector<std::string>& names) { gInputRaysFile.NameUnreadable(names); }
 
 const TableFileFollower kInputRaysFile(FollowInputRaysFile, NameUnreadableInputRaysFile);
 
 }  // namespace
-
-std::string AcceptedInputRaysPath() {
-  std::string path = gMcInputRaysFile;
-  if (!path.empty()) MakeAbsolutePath(path, gFilesFolder);
-  return path;
-}
 
 unsigned InputRaysChanges() { return gInputRaysChanges; }
 
