@@ -64,27 +64,31 @@ std::string CommentBlock(const std::string& comment) {
 
 // The program's store follows its attached file while the document keeps
 // its entries there and the store holds the file as read or written last.
-FollowedFiles<1> gAttachedFile;
+FollowedFiles<1> gAttachedCrossSectionFile;
 
-bool StoreFollowsItsFile() {
+bool CrossSectionStoreFollowsItsFile() {
   const CSfile* u = gUserCrossSections;
   return u && u->storeInExperiment == 0 && !u->GetFileName().empty() && u->HoldsItsFile();
 }
 
-std::string AttachedFilePath(std::size_t) { return gUserCrossSections->GetFilePath(true); }
+std::string AttachedCrossSectionFilePath(std::size_t) { return gUserCrossSections->GetFilePath(true); }
 
-bool ReadAttachedFileAgain(std::size_t) {
+bool ReadAttachedCrossSectionFileAgain(std::size_t) {
   const BackgroundWorkHold hold;  // the Monte Carlo windows' workers read the store
   return gUserCrossSections->ReadAgain();
 }
 
-bool FollowAttachedFile() { return StoreFollowsItsFile() && gAttachedFile.Follow(AttachedFilePath, ReadAttachedFileAgain); }
-
-void NameUnreadableAttachedFile(std::vector<std::string>& names) {
-  gAttachedFile.NameUnreadable([](std::size_t) { return StoreFollowsItsFile(); }, names);
+bool FollowAttachedCrossSectionFile() {
+  return CrossSectionStoreFollowsItsFile() &&
+         gAttachedCrossSectionFile.Follow(AttachedCrossSectionFilePath, ReadAttachedCrossSectionFileAgain);
 }
 
-const TableFileFollower kAttachedFile(FollowAttachedFile, NameUnreadableAttachedFile);
+void NameUnreadableAttachedCrossSectionFile(std::vector<std::string>& names) {
+  gAttachedCrossSectionFile.NameUnreadable([](std::size_t) { return CrossSectionStoreFollowsItsFile(); }, names);
+}
+
+const TableFileFollower kAttachedCrossSectionFile(FollowAttachedCrossSectionFile,
+                                                  NameUnreadableAttachedCrossSectionFile);
 
 }  // namespace
 
@@ -298,8 +302,8 @@ int CSfile::Write(const std::string& fileName, const std::string& comment) {
   if (fileName.empty()) {  // the store holds its file as written, which is no change from outside
     heldEdits_ = edits_;
     if (this == gUserCrossSections) {
-      gAttachedFile.marks[0] = MarkOfFile(pathText_);
-      gAttachedFile.Read(0, true);
+      gAttachedCrossSectionFile.marks[0] = MarkOfFile(pathText_);
+      gAttachedCrossSectionFile.Read(0, true);
     }
   }
   return 1;
@@ -331,9 +335,10 @@ int CSfile::Read(int mode) {
   const std::string& path = GetFilePath(true);
   if (path.empty()) return -1;
   const bool intoEmptyStore = entries_.empty();
-  if (this == gUserCrossSections) gAttachedFile.marks[0] = MarkOfFile(path);  // before: a write while reading is followed
+  // Marked before it is read: a write while it is read is followed.
+  if (this == gUserCrossSections) gAttachedCrossSectionFile.marks[0] = MarkOfFile(path);
   const std::optional<std::string> text = ReadFileText(path);
-  if (this == gUserCrossSections) gAttachedFile.Read(0, text.has_value());
+  if (this == gUserCrossSections) gAttachedCrossSectionFile.Read(0, text.has_value());
   const int result = text ? ReadText(*text, mode) : -2;
   heldEdits_ = intoEmptyStore ? edits_ : -1;
   return result;

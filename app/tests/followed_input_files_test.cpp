@@ -91,7 +91,8 @@ TEST_P(FollowedUserCrossSectionFile, RatesAfterTheChangeAreThoseOfANewProcess) {
 }
 
 const Change kChanges[] = {
-    {"EditedKeepingItsTime", [](const std::string& path) { testing_support::EditKeepingTime(path, "0.0125 R0", "0.0625 R0"); }, false},
+    {"EditedKeepingItsTime",
+     [](const std::string& path) { testing_support::EditKeepingTime(path, "0.0125 R0", "0.0625 R0"); }, false},
     {"Deleted", [](const std::string& path) { std::filesystem::remove(path); }, true},
 };
 
