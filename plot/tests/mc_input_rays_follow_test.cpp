@@ -2,10 +2,12 @@
 // between two slices: the next slice prepares the run again, which reads the
 // file as it is now from its first ray, as a run started on it now does, and
 // the accepted count of rays is the file's. The stream the run holds open
-// would go on with the old contents it has read ahead.
+// would go on with the old contents it has read ahead. A file deleted leaves
+// no rays.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -84,6 +86,12 @@ TEST_F(McInputRaysFollowTest, TheNextSliceReadsTheRewrittenFileFromItsFirstRay) 
   EXPECT_EQ(gInputRayCount, 3);
   EXPECT_EQ(records->SetupChanges(), 1) << "the counts start afresh";
   EXPECT_DOUBLE_EQ(NextX(*records), 2.5);
+
+  // Deleted: no rays, as accepting the file now gives; the run gives no more events.
+  std::filesystem::remove(path_);
+  EXPECT_TRUE(records->FollowSettingsInForce()) << "prepared again, the old file let go";
+  EXPECT_EQ(gInputRayCount, 0);
+  EXPECT_NE(records->Next().code, 1);
 }
 
 }  // namespace
