@@ -96,6 +96,7 @@ unsigned InputRaysChanges() { return gInputRaysChanges; }
 int CountInputRays(const std::string& path) {
   const RegularFileStream file = OpenRegularFileStream(path, kRaysFileLimit);
   if (!file) return -1;
+  gInputRaysFile.Note(path, kRaysFileLimit);
   InputRayCounters counts{0, 0, 0, {}};
   std::string line;
   while (ReadTextLine(file.get(), line, kInputRayLineLimit)) {

@@ -119,6 +119,7 @@ IsotopeListReport ReadIsotopeList(const std::string& path) {
     User().MessageBox(path, "File open error!", mb::kIconError);
     return {-1, {}};
   }
+  gIsotopeListFile.Note(path, kIsotopeListFileLimit);
   ClearAuxResults();
   Ccalc work(14, 14);
   Counts counts;
