@@ -24,8 +24,9 @@ namespace {
 
 // The form of what the stamp holds, to be raised with every change of it. Form
 // 1, a bare digest, held the program settings that feed only the decay
-// calculators and the Isotopes window too.
-constexpr int kResultsStampForm = 2;
+// calculators and the Isotopes window too; form 2 lacked the ionization
+// potentials.
+constexpr int kResultsStampForm = 3;
 
 std::string FormPrefix() { return Format("%d:", kResultsStampForm); }
 
@@ -87,6 +88,17 @@ void AddFissionBarriers(TextDigest& digest) {
   digest.Add(entries);
 }
 
+// The ionization potentials of the ionization file, entry by entry.
+void AddIonizationPotentials(TextDigest& digest) {
+  std::string potentials;
+  for (int Z = 1; gIonization && Z <= kIonizationMaxZ; ++Z)
+    for (int i = 0; i < Z; ++i) {
+      const double potential = gIonization->GetEntry(Z, i)->Potential();
+      potentials.append(reinterpret_cast<const char*>(&potential), sizeof potential);
+    }
+  digest.Add(potentials);
+}
+
 std::string TableChangesText() {
   return Format("[Tables] masses %u databases %u states %u barriers %u half-lives %u ionization %u\n",
                 MassTableChanges(), d_changes(), NuclideStateChanges(), FissionBarrierTableChanges(),
@@ -111,9 +123,11 @@ std::string DocumentResultsStamp() {
   AddDatabase(digest, gIsomerDatabase);
   AddTableCells(digest, gMassModel ? &gMassModel->Table(s_mass::kWorkingTable) : nullptr);
   digest.Add(std::string_view(gNuclideStateTable.data(), gNuclideStateTable.size()));
-  // The installation's tables, read at start-up: beta and alpha half-lives, fission barriers.
+  // The installation's tables, read at start-up: beta and alpha half-lives, fission barriers,
+  // ionization potentials.
   for (const int table : {kBetaHalfLifeTable, kAlphaHalfLifeTable}) AddTableCells(digest, gHalfLifeTables[table].get());
   AddFissionBarriers(digest);
+  AddIonizationPotentials(digest);
   return FormPrefix() + digest.Hex();
 }
 

@@ -28,9 +28,10 @@ std::string ModelSettingsText(ModelSettingsForm form);
 // The same settings with the tables by their contents instead of their change
 // counts (the records of the nuclide and isomer databases, the working mass
 // excesses, the nuclide states) and the installation's beta and alpha
-// half-life and fission-barrier tables by theirs, as a digest: what a
-// document keeps beside its results, equal in every process for equal inputs.
-// It begins with the number of its form ("2:"), which grows whenever what the
+// half-life and fission-barrier tables and the ionization potentials by
+// theirs, as a digest: what a document keeps beside its results, equal in
+// every process for equal inputs.
+// It begins with the number of its form ("3:"), which grows whenever what the
 // stamp holds changes.
 std::string DocumentResultsStamp();
 // What a document keeps beside results calculated with other settings than

@@ -6,22 +6,25 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "testing/temp_folder.h"
 
 namespace zefa::testing_support {
 
+// The file's text as rewrite makes it.
+inline void RewriteKeepingTime(const std::string& path, const std::function<std::string(std::string)>& rewrite) {
+  const auto time = std::filesystem::last_write_time(path);
+  testing::WriteBytes(path, rewrite(testing::ReadBytes(path)));
+  std::filesystem::last_write_time(path, time);
+}
+
 // The file's text with `from` replaced by `to` (of the same length).
 inline void EditKeepingTime(const std::string& path, const std::string& from, const std::string& to) {
   ASSERT_EQ(from.size(), to.size());
-  const auto time = std::filesystem::last_write_time(path);
-  std::string text = testing::ReadBytes(path);
-  const std::size_t at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from << " in " << path;
-  text.replace(at, from.size(), to);
-  testing::WriteBytes(path, text);
-  std::filesystem::last_write_time(path, time);
+  ASSERT_NE(testing::ReadBytes(path).find(from), std::string::npos) << from << " in " << path;
+  RewriteKeepingTime(path, [&](std::string text) { return text.replace(text.find(from), from.size(), to); });
 }
 
 }  // namespace zefa::testing_support

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "beamline/beam_line.h"
+#include "beamline/optical_block.h"
 #include "documents/experiment_writer.h"
 #include "documents/options_file.h"
 #include "engine/result_registry.h"
@@ -66,6 +68,13 @@ ResultsByEntry RegisteredResults() {
   return results;
 }
 
+ResultsByEntry TunedFields() {
+  ResultsByEntry fields;
+  for (BLOCK* b = gFirstBlock; b != nullptr; b = b->Next())
+    if (b->IsFieldElement()) fields[b->GetLabel()].push_back(static_cast<BLOCK_Optic*>(b)->MainField());
+  return fields;
+}
+
 ResultsByEntry FreshResults(TMainWindow& window) {
   const Celement selected = *gSelectedNucleus;
   ResultsByEntry fresh;
@@ -97,6 +106,8 @@ void WriteResults(const ResultsByEntry& results, const std::string& path) {
   }
 }
 
+std::string FieldsPath(const std::string& resultsPath) { return resultsPath + ".fields"; }
+
 ResultsByEntry ReadResults(const std::string& path) {
   ResultsByEntry results;
   std::istringstream text(testing::ReadBytes(path));
@@ -110,13 +121,16 @@ ResultsByEntry ReadResults(const std::string& path) {
   return results;
 }
 
-ResultsByEntry NewProcessResults(const std::string& programFolder, const std::string& homeFolder,
-                                 const std::string& savedDocument) {
+NewProcessFigures NewProcessAfter(const std::string& programFolder, const std::string& homeFolder,
+                                  const std::vector<int>& commands, const std::string& savedDocument) {
   const std::filesystem::path run = testing::RunFolder();
   const std::string document = savedDocument.empty() ? (run / "new_process.zpp").string() : savedDocument;
   const std::string results = (run / "new_process.results").string();
   const std::string log = (run / "new_process.log").string();
   std::filesystem::remove(results);
+  std::filesystem::remove(FieldsPath(results));
+  std::string commandList;
+  for (const int id : commands) commandList += (commandList.empty() ? "" : ",") + std::to_string(id);
   {
     // The new process calculates on one worker: results kept from runs on any
     // number of workers must equal its.
@@ -132,7 +146,8 @@ ResultsByEntry NewProcessResults(const std::string& programFolder, const std::st
   std::vector<std::string> variables = {"ZEFA_NEW_PROCESS_PROGRAM=" + programFolder,
                                         "ZEFA_NEW_PROCESS_HOME=" + homeFolder,
                                         "ZEFA_NEW_PROCESS_DOCUMENT=" + document,
-                                        "ZEFA_NEW_PROCESS_RESULTS=" + results};
+                                        "ZEFA_NEW_PROCESS_RESULTS=" + results,
+                                        "ZEFA_NEW_PROCESS_COMMANDS=" + commandList};
   for (char** variable = environ; *variable != nullptr; ++variable) {
     const std::string_view text(*variable);
     if (!text.starts_with("GTEST_") && !text.starts_with("ZEFA_NEW_PROCESS_")) variables.emplace_back(text);
@@ -141,7 +156,7 @@ ResultsByEntry NewProcessResults(const std::string& programFolder, const std::st
   for (std::string& variable : variables) envp.push_back(variable.data());
   envp.push_back(nullptr);
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  std::string filter = "--gtest_filter=NewProcess.AreaOfTheDocument";
+  std::string filter = "--gtest_filter=NewProcess.CommandsOnTheDocument";
   char* argv[] = {const_cast<char*>(self.c_str()), filter.data(), nullptr};
 
   posix_spawn_file_actions_t actions;
@@ -156,7 +171,12 @@ ResultsByEntry NewProcessResults(const std::string& programFolder, const std::st
   if (spawned == 0) ::waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the new process failed:\n" << testing::ReadBytes(log);
   EXPECT_TRUE(std::filesystem::exists(results)) << "the new process wrote no results:\n" << testing::ReadBytes(log);
-  return ReadResults(results);
+  return {ReadResults(results), ReadResults(FieldsPath(results))};
+}
+
+ResultsByEntry NewProcessResults(const std::string& programFolder, const std::string& homeFolder,
+                                 const std::string& savedDocument) {
+  return NewProcessAfter(programFolder, homeFolder, {kCmTransmissionPreviousArea}, savedDocument).results;
 }
 
 std::string StaleEntries(const ResultsByEntry& kept, const ResultsByEntry& fresh) {

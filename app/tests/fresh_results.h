@@ -26,13 +26,28 @@ ResultsByEntry RegisteredResults();
 // from an empty registry; the registry is then as before.
 ResultsByEntry FreshResults(TMainWindow& window);
 
-// The previous area calculated by a new process of this test executable
-// (the case NewProcess.AreaOfTheDocument) on one worker: the program settings
-// and the options in force are written into the program folder, the document
-// into the run's folder; the child copies the program and home folders into fresh ones
-// of its own, starts the program on the document and calculates the area from
-// an empty registry. A failure of the child is a test failure here. With a
-// saved document given, the child starts on that one instead of the one in force.
+// The main field of every field element of the line, by its label.
+ResultsByEntry TunedFields();
+
+// What a new process leaves after its commands: the registry's entries and
+// the line's fields.
+struct NewProcessFigures {
+  ResultsByEntry results;
+  ResultsByEntry fields;
+};
+
+// The commands (menu ids, in order) run by a new process of this test
+// executable (the case NewProcess.CommandsOnTheDocument) on one worker: the
+// program settings and the options in force are written into the program
+// folder, the document into the run's folder; the child copies the program and
+// home folders into fresh ones of its own, starts the program on the document
+// and runs the commands from an empty registry. A failure of the child is a
+// test failure here. With a saved document given, the child starts on that one
+// instead of the one in force.
+NewProcessFigures NewProcessAfter(const std::string& programFolder, const std::string& homeFolder,
+                                  const std::vector<int>& commands, const std::string& savedDocument = "");
+
+// The previous area calculated by a new process (NewProcessAfter).
 ResultsByEntry NewProcessResults(const std::string& programFolder, const std::string& homeFolder,
                                  const std::string& savedDocument = "");
 
@@ -44,6 +59,8 @@ void QueueAreaRangeAnswers(RecordingUserChannel& channel);
 // The entries written with every digit, and read back.
 void WriteResults(const ResultsByEntry& results, const std::string& path);
 ResultsByEntry ReadResults(const std::string& path);
+// Where the child writes the line's fields beside the results.
+std::string FieldsPath(const std::string& resultsPath);
 
 // The kept entries that are not what a fresh calculation gives, one line each
 // with the first differing slot; a fresh calculation that lacks a kept entry
