@@ -8,6 +8,7 @@
 #include "foundation/text_format.h"
 #include "montecarlo/input_rays.h"
 #include "montecarlo/isotope_list.h"
+#include "montecarlo/monte_carlo_file_path.h"
 #include "platform/ui/colour.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/shell_open.h"
@@ -52,11 +53,7 @@ void McFileDialog::SetupWindow() {
   present_ = !path_.empty();
 }
 
-std::string McFileDialog::StoredPath() const {
-  std::string path = entry_;
-  if (!path.empty()) MakeAbsolutePath(path, gFilesFolder);
-  return path;
-}
+std::string McFileDialog::StoredPath() const { return MonteCarloFilePath(entry_); }
 
 void McFileDialog::SetFile(const std::string& path, bool present) {
   path_ = path;

@@ -1,7 +1,9 @@
 // One follow of every registered table file (FollowTableFiles), the cost a
-// command pays as it begins: with nothing changed, and with the nuclide-state
-// table's modification time a year ahead; with nothing changed, and a wedge's
-// profile and a delay block's three efficiency tables read from their files.
+// command pays as it begins: with nothing changed, with the nuclide-state
+// table's modification time a year ahead, with a wedge's profile and a delay
+// block's three efficiency tables read from their files, and with the user
+// cross-section file attached and the Monte Carlo isotope list and input rays
+// files chosen.
 
 #include <benchmark/benchmark.h>
 
@@ -17,8 +19,12 @@
 #include "foundation/chart_tables.h"
 #include "foundation/followed_table_files.h"
 #include "foundation/scoped_value.h"
+#include "foundation/user_cross_sections.h"
+#include "montecarlo/input_rays.h"
+#include "montecarlo/isotope_list.h"
 #include "settings/program_paths.h"
 #include "testing/temp_folder.h"
+#include "testing/test_paths.h"
 
 namespace {
 
@@ -74,5 +80,30 @@ void BM_FollowEveryTableFileWithBlockFiles(benchmark::State& state) {
   delete delay;
 }
 BENCHMARK(BM_FollowEveryTableFileWithBlockFiles)->Unit(benchmark::kMicrosecond);
+
+void BM_FollowEveryTableFileWithTheInputFilesInForce(benchmark::State& state) {
+  DefaultExperiment experiment(1);
+  const std::string folder = zefa::testing::RunFolder().string();
+  const std::string attached = folder + "/followed.cs", list = folder + "/followed.listiso",
+                    rays = folder + "/followed.inray";
+  zefa::testing::WriteBytes(attached, "16 26 0.0125 R0\n");
+  zefa::testing::WriteBytes(list, "16 26 R0 16\n");
+  zefa::testing::WriteBytes(rays, "16 26 16 1.5 0 2 0 -0.5 0 -3 0 150 0\n");
+  CSfile& store = *gUserCrossSections;
+  store.storeInExperiment = 0;
+  store.Clear();
+  store.SetFileName(attached, {}, FileNameSource::kUser);
+  store.Read();
+  gMcIsotopeListFile = list;
+  ReadIsotopeList(list);
+  gMcInputRaysFile = rays;
+  gInputRayCount = CountInputRays(rays);
+  PastTheClockStep();
+  FollowTableFiles();
+  for (auto _ : state) benchmark::DoNotOptimize(FollowTableFiles());
+  gMcIsotopeListFile.clear();
+  gMcInputRaysFile.clear();
+}
+BENCHMARK(BM_FollowEveryTableFileWithTheInputFilesInForce)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -33,13 +33,7 @@ std::string FormPrefix() { return Format("%d:", kResultsStampForm); }
 std::string UserCrossSectionsText() {
   const CSfile* u = gUserCrossSections;
   if (!u) return {};
-  std::string out = "[User cross sections]\n";
-  for (int i = 0; i < u->Count(); ++i) {
-    const Ccross& e = *u->Entry(i);
-    out += Format("%d %d %.17g %.17g %d %.17g %.17g\n", e.GetZ(), e.GetN(), e.crossSection, e.error, e.mechanism,
-                  e.exLow, e.exHigh);
-  }
-  return out + FormatDifferentialCrossSections();
+  return "[User cross sections]\n" + u->EntriesText() + FormatDifferentialCrossSections();
 }
 
 std::string EfficiencyTablesText() {

@@ -4,12 +4,15 @@
 #include <cstdio>
 #include <sstream>
 
+#include "foundation/background_work.h"
 #include "foundation/constants.h"
 #include "foundation/document_range.h"
 #include "foundation/element_tables.h"
+#include "foundation/followed_table_files.h"
 #include "foundation/mechanisms.h"
 #include "foundation/model_ranges.h"
 #include "foundation/number_text.h"
+#include "foundation/text_format.h"
 #include "foundation/text_lines.h"
 #include "platform/system/file_text.h"
 #include "settings/program_options.h"
@@ -58,6 +61,34 @@ std::string CommentBlock(const std::string& comment) {
   }
   return block;
 }
+
+// The program's store follows its attached file while the document keeps
+// its entries there and the store holds the file as read or written last.
+FollowedFiles<1> gAttachedCrossSectionFile;
+
+bool CrossSectionStoreFollowsItsFile() {
+  const CSfile* u = gUserCrossSections;
+  return u && u->storeInExperiment == 0 && !u->GetFileName().empty() && u->HoldsItsFile();
+}
+
+std::string AttachedCrossSectionFilePath(std::size_t) { return gUserCrossSections->GetFilePath(true); }
+
+bool ReadAttachedCrossSectionFileAgain(std::size_t) {
+  const BackgroundWorkHold hold;  // the Monte Carlo windows' workers read the store
+  return gUserCrossSections->ReadAgain();
+}
+
+bool FollowAttachedCrossSectionFile() {
+  return CrossSectionStoreFollowsItsFile() &&
+         gAttachedCrossSectionFile.Follow(AttachedCrossSectionFilePath, ReadAttachedCrossSectionFileAgain);
+}
+
+void NameUnreadableAttachedCrossSectionFile(std::vector<std::string>& names) {
+  gAttachedCrossSectionFile.NameUnreadable([](std::size_t) { return CrossSectionStoreFollowsItsFile(); }, names);
+}
+
+const TableFileFollower kAttachedCrossSectionFile(FollowAttachedCrossSectionFile,
+                                                  NameUnreadableAttachedCrossSectionFile);
 
 }  // namespace
 
@@ -146,6 +177,14 @@ double CSfile::GetExcitationMean(int i) const {
 }
 std::string CSfile::GetItemText(int i) const { return InRange(i) ? entries_[i]->GetText(0, true) : "null"; }
 
+std::string CSfile::EntriesText() const {
+  std::string out;
+  for (const auto& e : entries_)
+    out += Format("%d %d %.17g %.17g %d %.17g %.17g\n", e->GetZ(), e->GetN(), e->crossSection, e->error, e->mechanism,
+                  e->exLow, e->exHigh);
+  return out;
+}
+
 int CSfile::Count(int mechanism, int kind) const {
   int count = 0;
   for (const auto& entry : entries_) {
@@ -162,6 +201,7 @@ int CSfile::Count(int mechanism, int kind) const {
 int CSfile::SetCrossSection(const Celement& nucleus, double crossSection, double error, int mechanism,
                             double exLow, double exHigh) {
   const int i = Find(nucleus, mechanism);
+  ++edits_;
   if (i >= 0) {
     *entries_[i] = Ccross(*entries_[i], crossSection, error, mechanism, exLow, exHigh);
     return i;
@@ -184,6 +224,7 @@ int CSfile::SetDifferential(const Celement& nucleus, int mechanism, const DifCcr
   if (!differential) return -1;
   if (!TotalInRange(*differential)) return kTotalOutOfRange;
   const int i = Find(nucleus, mechanism);
+  ++edits_;
   if (i >= 0) {
     *entries_[i] = Ccross(*entries_[i], mechanism, differential);
     return i;
@@ -207,6 +248,7 @@ int CSfile::SetDifferentialAt(int i, const DifCcross* differential) {
 bool CSfile::Remove(const Celement& nucleus, int mechanism) {
   int i = Find(nucleus, mechanism);
   if (i < 0) return false;
+  ++edits_;
   do {
     entries_[i] = std::move(entries_.back());
     entries_.pop_back();
@@ -226,6 +268,7 @@ void CSfile::SetFileName(const std::string& fileName, const std::string& comment
 }
 
 void CSfile::FreeNames() {
+  ++edits_;
   fileName_.clear();
   comment_.clear();
   fileNameSource_ = FileNameSource::kDocument;
@@ -255,7 +298,15 @@ int CSfile::Write(const std::string& fileName, const std::string& comment) {
     std::snprintf(field, sizeof field, " R%d", entry.mechanism);
     text += field;
   }
-  return WriteFileAtomically(pathText_, text) ? 1 : -2;
+  if (!WriteFileAtomically(pathText_, text)) return -2;
+  if (fileName.empty()) {  // the store holds its file as written, which is no change from outside
+    heldEdits_ = edits_;
+    if (this == gUserCrossSections) {
+      gAttachedCrossSectionFile.marks[0] = MarkOfFile(pathText_);
+      gAttachedCrossSectionFile.Read(0, true);
+    }
+  }
+  return 1;
 }
 
 bool CSfile::ReadDataLine(const std::string& line, int mode) {
@@ -283,11 +334,20 @@ int CSfile::Read(int mode) {
   if (fileName_.empty()) return -1;
   const std::string& path = GetFilePath(true);
   if (path.empty()) return -1;
+  const bool intoEmptyStore = entries_.empty();
+  // Marked before it is read: a write while it is read is followed.
+  if (this == gUserCrossSections) gAttachedCrossSectionFile.marks[0] = MarkOfFile(path);
   const std::optional<std::string> text = ReadFileText(path);
-  if (!text) return -2;
+  if (this == gUserCrossSections) gAttachedCrossSectionFile.Read(0, text.has_value());
+  const int result = text ? ReadText(*text, mode) : -2;
+  heldEdits_ = intoEmptyStore ? edits_ : -1;
+  return result;
+}
+
+int CSfile::ReadText(const std::string& text, int mode) {
   comment_.clear();
   bool full = false;
-  std::istringstream stream(*text);
+  std::istringstream stream(text);
   for (std::string line; std::getline(stream, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty() && line[0] == '!') {
@@ -298,6 +358,17 @@ int CSfile::Read(int mode) {
   }
   FinishComment(comment_);
   return full ? kStoreFull : 1;
+}
+
+bool CSfile::ReadAgain() {
+  const std::string before = EntriesText();
+  std::vector<std::unique_ptr<DifCcross>> differentials;
+  for (auto& entry : entries_) differentials.push_back(std::move(entry->differential));
+  Clear();
+  Read();
+  for (std::size_t i = 0; i < differentials.size(); ++i)
+    if (differentials[i]) SetDifferentialAt(static_cast<int>(i), differentials[i].get());
+  return EntriesText() != before;
 }
 
 }  // namespace zefa

@@ -13,6 +13,11 @@
 // or whose cross section is negative, is not taken. Written lines are
 // "%d %d %8.4g", then " %8.4g" with an error above 0 and " R%d", each number
 // with all the digits it needs to read back unchanged.
+//
+// The program's store, while the document keeps its entries in the attached
+// file and the store holds that file's contents as last read or written, is
+// read again where a command begins when the file changed on disk, as a new
+// process opening the document reads it (FollowTableFiles).
 
 #include <memory>
 #include <string>
@@ -58,7 +63,10 @@ class CSfile {
   CSfile(const CSfile&) = delete;
   CSfile& operator=(const CSfile&) = delete;
 
-  void Clear() { entries_.clear(); }
+  void Clear() {
+    entries_.clear();
+    ++edits_;
+  }
 
   // Index of the first entry with the nucleus's Z and A and, when mechanism
   // >= 0, that mechanism; -777 when none.
@@ -87,6 +95,9 @@ class CSfile {
   // "null" past the end.
   std::string GetItemText(int i) const;
   const Ccross* Entry(int i) const { return InRange(i) ? entries_[i].get() : nullptr; }
+
+  // Each entry's nucleus, values and mechanism, one line each with every digit.
+  std::string EntriesText() const;
 
   // Entries of the mechanism (any below 0) and kind (0 all, 1 without and
   // 2 with a differential).
@@ -124,6 +135,14 @@ class CSfile {
   // mode 1, or 2 with the excitation interval. 1; -1 without a file name,
   // -2 when the file cannot be read, kStoreFull when lines were dropped.
   int Read(int mode = 1);
+  // Whether the store holds its file's contents as last read into the empty
+  // store or written to it, edited since by nothing but the document's
+  // differentials (SetDifferentialAt).
+  bool HoldsItsFile() const { return heldEdits_ == edits_; }
+  // Reads the stored file again as opening the document does (the store
+  // emptied, the file read in mode 1, each differential kept at its entry's
+  // place); true when the entries changed.
+  bool ReadAgain();
 
   int replaceExisting = 1;    // a read entry replaces the stored one (moved to the end); 0 updates it in place
   int storeInExperiment = 1;  // entries saved in the experiment file; 0 in the attached file
@@ -135,12 +154,16 @@ class CSfile {
   bool IsFull() const { return static_cast<int>(entries_.size()) >= kMaxEntries; }
   // Reads one data line into the store; false when the store was full.
   bool ReadDataLine(const std::string& line, int mode);
+  // Reads the file's text into the store; 1 or kStoreFull.
+  int ReadText(const std::string& text, int mode);
 
   std::vector<std::unique_ptr<Ccross>> entries_;
   std::string pathText_;
   std::string fileName_;
   std::string comment_;
   FileNameSource fileNameSource_ = FileNameSource::kDocument;
+  long edits_ = 0;        // changes of the entries and of the file name
+  long heldEdits_ = -1;   // edits_ as the file was last read or written
 };
 
 // The program's store of user cross sections; created at start-up.

@@ -1,10 +1,13 @@
 #include "montecarlo/input_rays.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "foundation/constants.h"
+#include "foundation/followed_file_contents.h"
 #include "foundation/line_fault.h"
 #include "foundation/number_text.h"
+#include "montecarlo/monte_carlo_file_path.h"
 #include "montecarlo/text_lines.h"
 #include "platform/system/regular_file.h"
 #include "platform/system/user_file_limits.h"
@@ -70,11 +73,30 @@ bool ReadInputRayLine(const char* line, MC_InputRay& ray, int& failed) {
   return true;
 }
 
+FileFollowedByContents gInputRaysFile;
+unsigned gInputRaysChanges = 0;
+
+// Counted again as accepting the file counts it.
+bool FollowInputRaysFile() {
+  const std::string path = MonteCarloFilePath(gMcInputRaysFile);
+  return gInputRaysFile.Follow(path, kRaysFileLimit, [&path](bool) {
+    gInputRayCount = std::max(CountInputRays(path), 0);
+    ++gInputRaysChanges;
+  });
+}
+
+void NameUnreadableInputRaysFile(std::vector<std::string>& names) { gInputRaysFile.NameUnreadable(names); }
+
+const TableFileFollower kInputRaysFile(FollowInputRaysFile, NameUnreadableInputRaysFile);
+
 }  // namespace
+
+unsigned InputRaysChanges() { return gInputRaysChanges; }
 
 int CountInputRays(const std::string& path) {
   const RegularFileStream file = OpenRegularFileStream(path, kRaysFileLimit);
   if (!file) return -1;
+  gInputRaysFile.Note(path, kRaysFileLimit);
   InputRayCounters counts{0, 0, 0, {}};
   std::string line;
   while (ReadTextLine(file.get(), line, kInputRayLineLimit)) {

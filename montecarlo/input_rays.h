@@ -40,6 +40,13 @@ inline InputRayCounters gInputRayCounters;
 // The number of rays of the accepted input file (path table entry 80).
 inline int gInputRayCount = 0;
 
+// The accepted input file is followed where every command and every Monte
+// Carlo slice begins (FollowTableFiles): when its contents changed on disk its
+// rays are counted again and the change is counted, so that the runs reading
+// it are prepared again and read it from its first ray.
+// The changes of the accepted file's contents found so far.
+unsigned InputRaysChanges();
+
 // Results of ReadNextInputRay.
 inline constexpr int kInputRayRead = 1;
 inline constexpr int kInputRaysEnd = -910;

@@ -8,9 +8,11 @@
 #include "engine/result_registry.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/constants.h"
+#include "foundation/followed_file_contents.h"
 #include "foundation/mechanisms.h"
 #include "foundation/number_text.h"
 #include "foundation/text_format.h"
+#include "montecarlo/monte_carlo_file_path.h"
 #include "montecarlo/text_lines.h"
 #include "platform/system/file_text.h"
 #include "platform/system/regular_file.h"
@@ -94,6 +96,21 @@ std::vector<std::string> ReportLines(const std::string& path, const Counts& coun
   return lines;
 }
 
+FileFollowedByContents gIsotopeListFile;
+
+// Read again as choosing the file reads it; a file that cannot be read leaves
+// no list, as choosing it again does.
+bool FollowIsotopeListFile() {
+  const std::string path = MonteCarloFilePath(gMcIsotopeListFile);
+  return gIsotopeListFile.Follow(path, kIsotopeListFileLimit, [&path](bool readable) {
+    if (!readable || ReadIsotopeList(path).code < 0) ClearAuxResults();
+  });
+}
+
+void NameUnreadableIsotopeListFile(std::vector<std::string>& names) { gIsotopeListFile.NameUnreadable(names); }
+
+const TableFileFollower kIsotopeListFile(FollowIsotopeListFile, NameUnreadableIsotopeListFile);
+
 }  // namespace
 
 IsotopeListReport ReadIsotopeList(const std::string& path) {
@@ -102,6 +119,7 @@ IsotopeListReport ReadIsotopeList(const std::string& path) {
     User().MessageBox(path, "File open error!", mb::kIconError);
     return {-1, {}};
   }
+  gIsotopeListFile.Note(path, kIsotopeListFileLimit);
   ClearAuxResults();
   Ccalc work(14, 14);
   Counts counts;

@@ -6,7 +6,9 @@
 // commas or tabs; text after the last needed token is ignored. Lines starting
 // with '!' or ';' are comments. Accepted: 1 <= Z <= 200, 0 <= N <= 500,
 // reactions 0..11, 1 <= q <= Z. The list itself is the working list
-// gAuxResults.
+// gAuxResults. The chosen file is followed where every command begins
+// (FollowTableFiles): when its contents changed on disk the list is read
+// from it again.
 
 #include <string>
 #include <vector>

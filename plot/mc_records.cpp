@@ -9,6 +9,7 @@
 #include "documents/result_stamp_text.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/followed_table_files.h"
+#include "montecarlo/input_rays.h"
 #include "montecarlo/monte_carlo_gate.h"
 #include "platform/system/progress_gauge.h"
 #include "platform/system/user_channel.h"
@@ -47,7 +48,10 @@ int DrawnIsotope(distribution2P* byWeight, long turn, int count) {
 
 std::string McSettingsStamp() {
   // The settings are there from the stage that makes the projectile on.
-  return gInitStage >= 6 ? DocumentResultsStamp() + "\n" + GatesStampText() : std::string();
+  // The runs that read an input rays file read it again after it changed on disk.
+  return gInitStage >= 6
+             ? DocumentResultsStamp() + "\n" + GatesStampText() + "\ninput rays " + std::to_string(InputRaysChanges())
+             : std::string();
 }
 
 namespace {

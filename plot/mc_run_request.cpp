@@ -6,10 +6,10 @@
 #include "foundation/projectile.h"
 #include "montecarlo/list_isotopes.h"
 #include "montecarlo/mc_trans_plot.h"
+#include "montecarlo/monte_carlo_file_path.h"
 #include "plot/mc_records.h"
 #include "plot/mc_trans_isotope_run.h"
 #include "settings/program_options.h"
-#include "settings/program_paths.h"
 
 namespace zefa {
 
@@ -48,7 +48,7 @@ std::unique_ptr<McRecordSet> MakeMcRecords(const McRunRequest& request) {
     const int mechanism = McRunMechanism(request, isotope);
     auto run = std::make_unique<MC_TransPlot>(isotope, mechanism, request.x, request.y);
     run->FollowConjugateKinematics();
-    if (request.source == kMcInputRays) run->SetInputRays(gMcInputRaysFile);
+    if (request.source == kMcInputRays) run->SetInputRays(MonteCarloFilePath(gMcInputRaysFile));
     auto isotopeRun = std::make_unique<McTransIsotopeRun>(std::move(run), isotope, targetColumn, unitWeight);
     records->AddMCRecord(std::move(isotopeRun), beam);
   }

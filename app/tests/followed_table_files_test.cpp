@@ -17,6 +17,7 @@
 #include "app/tests/file_edits.h"
 #include "app/tests/fresh_results.h"
 #include "app/tests/program_fixture.h"
+#include "app/tests/unreadable_file_messages.h"
 #include "editors/fission/range_dialogs.h"
 #include "engine/result_registry.h"
 #include "foundation/chart_tables.h"
@@ -35,6 +36,7 @@ namespace {
 
 using testing::ProgramTest;
 using testing_support::EditKeepingTime;
+using testing_support::MessagesNaming;
 using testing_support::NewProcessResults;
 using testing_support::RegisteredResults;
 using testing_support::ResultsByEntry;
@@ -145,14 +147,6 @@ const Case kCases[] = {
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Commands, FollowedTableFiles, ::testing::ValuesIn(kCases), CaseName);
-
-// The messages of the channel that name the table file.
-int MessagesNaming(const RecordingUserChannel& channel, const std::string& path) {
-  int count = 0;
-  for (const auto& message : channel.Messages())
-    if (message.caption == kUnreadableTablesCaption && message.text.find(path) != std::string::npos) ++count;
-  return count;
-}
 
 // Ways a table file cannot be read as a table, each of a mark other than the
 // one before it (a folder and a fifo are alike: no regular file).

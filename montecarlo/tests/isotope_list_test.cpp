@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/tests/registry_fixture.h"
+#include "foundation/followed_table_files.h"
+#include "foundation/scoped_value.h"
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
 #include "platform/system/user_file_limits.h"
+#include "settings/program_paths.h"
 #include "testing/refused_files.h"
 #include "testing/temp_folder.h"
 
@@ -191,6 +195,22 @@ TEST_F(IsotopeListTest, WritingSaysWhatItCannotDo) {
   ASSERT_EQ(Channel().Messages().size(), 1u);
   EXPECT_EQ(Channel().Messages()[0].text, "error: open file");
   EXPECT_EQ(Channel().Messages()[0].caption, "list.listiso");
+}
+
+// The chosen file rewritten on disk (to the same size), then deleted: where the
+// next command begins the list is the file's, as choosing it again reads it,
+// and no list once it cannot be read.
+TEST_F(IsotopeListTest, TheChosenFileIsFollowed) {
+  Read("20 28 R0 20\n");
+  const ScopedValue<std::string> chosen(gMcIsotopeListFile, folder_ / "list.listiso");
+  FollowTableFiles();  // the command after the choice
+  folder_.Write("list.listiso", "16 26 R0 16\n");
+  FollowTableFiles();
+  ASSERT_EQ(gLastAuxResultIndex, 0);
+  EXPECT_TRUE(Listed(0).IsSameNucleus(Celement(16, 26)));
+  std::filesystem::remove(folder_ / "list.listiso");
+  FollowTableFiles();
+  EXPECT_EQ(gLastAuxResultIndex, -1);
 }
 
 }  // namespace
