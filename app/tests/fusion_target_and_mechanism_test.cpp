@@ -16,6 +16,7 @@
 
 #include "app/document_commands.h"
 #include "app/experiment_commands.h"
+#include "app/frame.h"
 #include "app/status_bar.h"
 #include "app/tests/fresh_results.h"
 #include "app/tests/program_fixture.h"
