@@ -138,6 +138,7 @@ int d_reread(DBF& table, bool closeUnreadable) {
   if (status != kDbfOk) {
     if (!closeUnreadable) return status;
     d_close(table);
+    ++table.rereads;
     ++gChanges;
     return status;
   }

@@ -43,7 +43,7 @@ struct DBF {
   // Kept by d_close as the path is.
   FileMark mark;                // the file as it was when last read (or tried) or written
   bool unreadable = false;      // the file could not be read when last read again (d_reread)
-  unsigned rereads = 0;         // the times the file was read again with other contents
+  unsigned rereads = 0;         // the changes d_reread made: other contents taken, or closed
 };
 
 // Opens the file named by path and makes record 1 current (none for an empty
@@ -82,12 +82,12 @@ unsigned d_changes();
 // Reads the file again when it may have changed since the table was last
 // read or written (FileMayHaveChanged), a table that is not open too (opened
 // when its file can be read). 1 when the contents differ from those held,
-// which the table then takes (counted in d_changes and rereads): the current
+// which the table then takes (counted in d_changes and in rereads): the current
 // record stays by its number, with the buffer as it was when that record is
 // the same in the file, else loaded from the file (a record appended by
 // d_addrec and not yet written stays the one appended). 0 when nothing
 // changed. The status when the file cannot be read: the table stays as it
-// was, or is closed (a change) with closeUnreadable.
+// was, or is closed (a change, counted as one) with closeUnreadable.
 int d_reread(DBF& table, bool closeUnreadable = false);
 // Writes the table as a new table file at path.
 int d_copy(const DBF& table, const std::string& path);
