@@ -39,6 +39,7 @@ void PublishCounts(DBF& table) {
 void MakeCurrent(DBF& table, int record) {
   table.appending = false;
   table.fieldRejected = false;
+  table.bufferReread = false;
   table.currentRecord = record;
   table.record = record > 0 ? table.table.Record(record) : table.table.BlankRecord();
   PublishCounts(table);
@@ -56,7 +57,12 @@ int CheckWritable(DBF& table, int replaced = 0) {
   const int reread = d_reread(table);
   if (reread < 0) return reread;
   if (table.unreadable) return kDbfCannotRead;
-  if (reread > 0 && replaced > 0 && table.table.Record(replaced) != held) return kDbfChangedOnDisk;
+  // Another program's record in the buffer, read again before the program
+  // put its edit there (at a command's start), is not written over unseen either.
+  const bool bufferReread =
+      replaced > 0 && replaced == table.currentRecord && std::exchange(table.bufferReread, false);
+  const bool recordChanged = reread > 0 && replaced > 0 && table.table.Record(replaced) != held;
+  if (recordChanged || bufferReread) return kDbfChangedOnDisk;
   if (table.accessMode != kDbfWritable || !MayWrite(table.path)) {
     table.accessMode = kDbfReadOnly;
     return kDbfProtected;
@@ -162,6 +168,7 @@ int d_reread(DBF& table, bool closeUnreadable) {
     PublishCounts(table);
   } else {
     MakeCurrent(table, std::clamp(current, std::min(1, table.table.RecordCount()), table.table.RecordCount()));
+    table.bufferReread = table.currentRecord >= 1;
   }
   return 1;
 }

@@ -40,6 +40,7 @@ struct DBF {
   std::string record;           // the record buffer
   bool appending = false;       // the current record is d_addrec's, not yet written
   bool fieldRejected = false;   // a d_putfld was refused since the buffer was loaded or written
+  bool bufferReread = false;    // d_reread loaded the buffer: its record changed in the file
   // Kept by d_close as the path is.
   FileMark mark;                // the file as it was when last read (or tried) or written
   bool unreadable = false;      // the file could not be read when last read again (d_reread)
@@ -66,7 +67,8 @@ int d_putfld(DBF& table, int field, std::string_view text);
 // since the table was read or written again first (d_reread) and goes onto
 // its contents; it writes nothing when that file cannot be read (its status,
 // until the file is read again), or answers kDbfChangedOnDisk when the record
-// it would replace or remove is no longer the one the buffer was loaded from.
+// it would replace or remove is no longer the one the buffer was loaded from,
+// or was loaded by d_reread since d_getrec (once: a second write goes ahead).
 int d_putrec(DBF& table, int record);
 // Appends a blank record to the open table and makes it current.
 int d_addrec(DBF& table);

@@ -388,6 +388,15 @@ TEST_F(DbaseTest, AWriteAfterAnotherProgramsChangeKeepsThatChange) {
       // other program's record stands, and the buffer shows it.
       {"the same record written", [](DBF& t) { EditRecord(t, 3, "-30.0000"); }, OtherEditsLead,
        [](DBF& t) { return d_putrec(t, 3); }, kDbfChangedOnDisk, {1000, 6006, 82126}, "-20.0000     "},
+      // Read again before the edit reached the buffer, as where a command begins.
+      {"the same record written after it was read again", [](DBF& t) { ASSERT_EQ(d_getrec(t, 3), kDbfOk); },
+       OtherEditsLead,
+       [](DBF& t) {
+         d_reread(t);
+         d_putfld(t, 6, "y");
+         return d_putrec(t, 3);
+       },
+       kDbfChangedOnDisk, {1000, 6006, 82126}, "-20.0000     "},
       {"a record appended", [](DBF& t) { Append(t, "7007"); }, OtherAppends,
        [](DBF& t) { return d_putrec(t, t.currentRecord); }, kDbfOk, {1000, 6006, 82126, 5005, 7007}, ""},
       {"another record removed", [](DBF& t) { ASSERT_EQ(d_getrec(t, 2), kDbfOk); }, OtherEditsLead, d_delrec, kDbfOk,
