@@ -1,15 +1,19 @@
 // One follow of every registered table file (FollowTableFiles), the cost a
 // command pays as it begins: with nothing changed, with the nuclide-state
 // table's modification time a year ahead, with a wedge's profile and a delay
-// block's three efficiency tables read from their files, and with the user
+// block's three efficiency tables read from their files, with the user
 // cross-section file attached and the Monte Carlo isotope list and input rays
-// files chosen.
+// files chosen; with the installation's nuclide and isomer databases open,
+// unchanged and with the nuclide database saved by another program before
+// each follow (read again, the masses made again).
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "beamline/beam_line.h"
 #include "beamline/block_kinds.h"
@@ -18,10 +22,15 @@
 #include "engine/tests/default_experiment.h"
 #include "foundation/chart_tables.h"
 #include "foundation/followed_table_files.h"
+#include "foundation/mass_model.h"
+#include "foundation/nuclide_database.h"
 #include "foundation/scoped_value.h"
 #include "foundation/user_cross_sections.h"
 #include "montecarlo/input_rays.h"
 #include "montecarlo/isotope_list.h"
+#include "platform/dbase/dbase.h"
+#include "platform/system/file_text.h"
+#include "settings/databases.h"
 #include "settings/program_paths.h"
 #include "testing/temp_folder.h"
 #include "testing/test_paths.h"
@@ -105,5 +114,66 @@ void BM_FollowEveryTableFileWithTheInputFilesInForce(benchmark::State& state) {
   gMcInputRaysFile.clear();
 }
 BENCHMARK(BM_FollowEveryTableFileWithTheInputFilesInForce)->Unit(benchmark::kMicrosecond);
+
+// Copies of the installation's nuclide and isomer databases, open as the
+// program's, with the masses read from the nuclide database.
+class OpenDatabaseCopies {
+ public:
+  OpenDatabaseCopies() {
+    for (auto [table, name] : {std::pair{&nuclides_, "zefa2016.dbf"}, std::pair{&isomers_, "isomer.dbf"}}) {
+      table->path = folder_ / name;
+      std::filesystem::copy_file(testing::ProgramDir() + "/bin/" + name, table->path);
+      d_open(*table);
+    }
+    gNuclideDatabase = &nuclides_;
+    gIsomerDatabase = &isomers_;
+    gMassModel->LoadDatabaseMasses();
+    gMassModel->Rebuild();
+  }
+  ~OpenDatabaseCopies() {
+    gNuclideDatabase = gIsomerDatabase = nullptr;
+    d_close(nuclides_);
+    d_close(isomers_);
+  }
+  OpenDatabaseCopies(const OpenDatabaseCopies&) = delete;
+  OpenDatabaseCopies& operator=(const OpenDatabaseCopies&) = delete;
+  const std::string& NuclidesPath() const { return nuclides_.path; }
+
+ private:
+  testing::TempFolder folder_;
+  DBF nuclides_;
+  DBF isomers_;
+};
+
+void BM_FollowEveryTableFileWithTheDatabasesUnchanged(benchmark::State& state) {
+  DefaultExperiment experiment(1);
+  const OpenDatabaseCopies databases;
+  PastTheClockStep();
+  FollowTableFiles();
+  for (auto _ : state) benchmark::DoNotOptimize(FollowTableFiles());
+}
+BENCHMARK(BM_FollowEveryTableFileWithTheDatabasesUnchanged)->Unit(benchmark::kMicrosecond);
+
+// Another program's save alternates between two contents (a mass excess of
+// the first record with a value, one digit apart), so each follow finds a change.
+void BM_FollowEveryTableFileWithTheNuclideDatabaseSaved(benchmark::State& state) {
+  DefaultExperiment experiment(1);
+  const OpenDatabaseCopies databases;
+  const std::string original = gNuclideDatabase->table.Serialize();
+  DbfTable edited = gNuclideDatabase->table;
+  std::string record = edited.Record(1);
+  edited.SetFieldText(record, kFieldMassExcess, "1.000");
+  edited.PutRecord(1, record);
+  const std::string saves[] = {edited.Serialize(), original};
+  int follows = 0, changed = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ReplaceFileContents(databases.NuclidesPath(), saves[follows++ % 2]);
+    state.ResumeTiming();
+    changed += FollowTableFiles() ? 1 : 0;
+  }
+  state.counters["changed"] = static_cast<double>(changed) / follows;
+}
+BENCHMARK(BM_FollowEveryTableFileWithTheNuclideDatabaseSaved)->Unit(benchmark::kMillisecond);
 
 }  // namespace

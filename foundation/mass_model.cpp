@@ -129,13 +129,15 @@ void s_mass::LoadDatabaseMasses() {
   s_me_table& database = *tables_[kDatabaseTable];
   database.Clear();
   if (IsDatabaseOpen(gNuclideDatabase)) {
-    DBF& table = *gNuclideDatabase;
-    for (int record = 1; record <= table.recordCount && d_getrec(table, record) == 0; ++record) {
+    // Record by record, the current record and buffer of a window left as they are.
+    const DBF& table = *gNuclideDatabase;
+    for (int number = 1; number <= table.table.RecordCount(); ++number) {
+      const std::string record = table.table.Record(number);
       double excess = 0, error = kAbsentValue, A = 0, Z = 0;
-      if (!ReadDatabaseNumber(table, kFieldMassExcess, excess)) continue;
-      ReadDatabaseNumber(table, kFieldMassExcessError, error);
-      ReadDatabaseNumber(table, kFieldA, A);
-      ReadDatabaseNumber(table, kFieldZ, Z);
+      if (!ReadRecordNumber(table, record, kFieldMassExcess, excess)) continue;
+      ReadRecordNumber(table, record, kFieldMassExcessError, error);
+      ReadRecordNumber(table, record, kFieldA, A);
+      ReadRecordNumber(table, record, kFieldZ, Z);
       database.LoadCell(static_cast<int>(A), static_cast<int>(Z), excess, error);
     }
   }

@@ -17,12 +17,14 @@ constexpr double kIsotopeMassTolerance = 0.005;  // u
 }  // namespace
 
 int MostAbundantMassNumber(int Z) {
-  // Per thread, for the database it was read from.
+  // Per thread, for the database it was read from as it was then.
   thread_local std::array<int, kElementCount> known{};
   thread_local const void* knownFor = nullptr;
-  if (knownFor != gNuclideDatabase) {
+  thread_local unsigned knownAt = 0;
+  if (knownFor != gNuclideDatabase || knownAt != d_changes()) {
     known.fill(-1);
     knownFor = gNuclideDatabase;
+    knownAt = d_changes();
   }
   if (Z < 1 || Z >= kElementCount) return 0;
   if (known[Z] >= 0) return known[Z];

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <utility>
@@ -38,13 +39,30 @@ void PublishCounts(DBF& table) {
 void MakeCurrent(DBF& table, int record) {
   table.appending = false;
   table.fieldRejected = false;
+  table.bufferReread = false;
   table.currentRecord = record;
   table.record = record > 0 ? table.table.Record(record) : table.table.BlankRecord();
   PublishCounts(table);
 }
 
-int CheckWritable(DBF& table) {
+// The changes of any table's contents (d_changes).
+std::atomic<unsigned> gChanges{0};
+
+// Whether the file may be written, with a file another program changed read
+// again first; the record to be replaced or removed (0: none) must be the
+// one in the file.
+int CheckWritable(DBF& table, int replaced = 0) {
   if (!IsOpen(table)) return kDbfNotOpen;
+  const std::string held = table.table.Record(replaced);
+  const int reread = d_reread(table);
+  if (reread < 0) return reread;
+  if (table.unreadable) return kDbfCannotRead;
+  // Another program's record in the buffer, read again before the program
+  // put its edit there (at a command's start), is not written over unseen either.
+  const bool bufferReread =
+      replaced > 0 && replaced == table.currentRecord && std::exchange(table.bufferReread, false);
+  const bool recordChanged = reread > 0 && replaced > 0 && table.table.Record(replaced) != held;
+  if (recordChanged || bufferReread) return kDbfChangedOnDisk;
   if (table.accessMode != kDbfWritable || !MayWrite(table.path)) {
     table.accessMode = kDbfReadOnly;
     return kDbfProtected;
@@ -52,15 +70,14 @@ int CheckWritable(DBF& table) {
   return kDbfOk;
 }
 
-// The changes committed to any table (d_changes).
-unsigned gCommittedChanges = 0;
-
-// Writes the changed table to the file; only then is it the open table.
+// Writes the changed table to the file; only then is it the open table, and
+// the file as written is the one read.
 int Commit(DBF& table, DbfTable changed) {
   const int status = changed.Save(table.path);
   if (status != kDbfOk) return status;
   table.table = std::move(changed);
-  ++gCommittedChanges;
+  table.mark = MarkOfFile(table.path);
+  ++gChanges;
   return status;
 }
 
@@ -81,13 +98,16 @@ std::string Describe(const DBF& table) {
 
 }  // namespace
 
-unsigned d_changes() { return gCommittedChanges; }
+unsigned d_changes() { return gChanges; }
 
 int d_open(DBF& table) {
+  const FileMark mark = MarkOfFile(table.path);
   DbfTable loaded;
   const int status = loaded.Load(table.path);
   d_close(table);
+  table.mark = mark;
   if (status != kDbfOk) return status;
+  table.unreadable = false;
   table.table = std::move(loaded);
   table.handle = kOpenHandle;
   table.accessMode = MayWrite(table.path) ? kDbfWritable : kDbfReadOnly;
@@ -97,10 +117,60 @@ int d_open(DBF& table) {
 
 int d_close(DBF& table) {
   const bool wasOpen = IsOpen(table);
-  std::string path = std::move(table.path);
-  table = DBF{};
-  table.path = std::move(path);
+  DBF closed;
+  closed.path = std::move(table.path);
+  closed.mark = std::move(table.mark);
+  closed.unreadable = table.unreadable;
+  closed.rereads = table.rereads;
+  table = std::move(closed);
   return wasOpen ? kDbfOk : kDbfNotOpen;
+}
+
+int d_reread(DBF& table, bool closeUnreadable) {
+  if (table.path.empty() || !FileMayHaveChanged(table.mark)) return 0;
+  if (!IsOpen(table)) {
+    const int status = d_open(table);
+    table.unreadable = status != kDbfOk;
+    if (status != kDbfOk) return status;
+    ++table.rereads;
+    ++gChanges;
+    return 1;
+  }
+  const FileMark mark = MarkOfFile(table.path);
+  DbfTable loaded;
+  const int status = loaded.Load(table.path);
+  table.mark = mark;
+  table.unreadable = status != kDbfOk;
+  if (status != kDbfOk) {
+    if (!closeUnreadable) return status;
+    d_close(table);
+    ++table.rereads;
+    ++gChanges;
+    return status;
+  }
+  if (loaded == table.table) return 0;
+  // The buffer stays while its record is the same in the file.
+  const bool sameFields = loaded.Fields() == table.table.Fields();
+  const int current = table.currentRecord;
+  const bool appending = table.appending && sameFields;
+  const bool recordKept =
+      !table.appending && sameFields && current >= 1 && loaded.Record(current) == table.table.Record(current);
+  std::string buffer = std::move(table.record);
+  const bool rejected = table.fieldRejected;
+  table.table = std::move(loaded);
+  ++table.rereads;
+  ++gChanges;
+  if (appending || recordKept) {
+    table.record = std::move(buffer);
+    table.fieldRejected = rejected;
+    table.appending = appending;
+    table.currentRecord = appending ? table.table.RecordCount() + 1 : current;
+    PublishCounts(table);
+  } else {
+    MakeCurrent(table, std::clamp(current, std::min(1, table.table.RecordCount()), table.table.RecordCount()));
+    table.bufferReread = table.currentRecord >= 1;
+  }
+  return 1;
 }
 
 int d_getrec(DBF& table, int record) {
@@ -127,8 +197,10 @@ int d_putfld(DBF& table, int field, std::string_view text) {
 
 int d_putrec(DBF& table, int record) {
   const bool rejected = std::exchange(table.fieldRejected, false);
-  int status = CheckWritable(table);
+  const bool appended = table.appending && record == table.currentRecord;
+  int status = CheckWritable(table, appended ? 0 : record);
   if (status != kDbfOk) return status;
+  if (appended) record = table.currentRecord;  // after the records another program added
   if (record < 1 || record > table.table.RecordCount() + (table.appending ? 1 : 0))
     return kDbfBadRecord;
   if (rejected) return kDbfBadValue;
@@ -160,7 +232,7 @@ int d_blank(DBF& table) {
 }
 
 int d_delrec(DBF& table) {
-  int status = CheckWritable(table);
+  int status = CheckWritable(table, table.appending ? 0 : table.currentRecord);
   if (status != kDbfOk) return status;
   if (table.appending) {
     MakeCurrent(table, table.table.RecordCount());

@@ -18,6 +18,7 @@ enum DbfStatus : int {
   kDbfCannotRead = -8,    // the file is absent or cannot be read
   kDbfCorrupt = -9,       // not a dBase III table, or cut short
   kDbfBadStructure = -10, // a field list no dBase III table can hold
+  kDbfChangedOnDisk = -11, // another program changed the record in the file: read again, nothing written
 };
 
 // The status of writing a table or listing file with ReplaceFileContents: a

@@ -21,6 +21,8 @@ struct DbfField {
   char type = kDbfCharacter;
   int width = 1;     // C 1..254, N 1..19, D 8, L 1
   int decimals = 0;  // N only: 0, or 1..15 and at most width - 2
+
+  bool operator==(const DbfField&) const = default;
 };
 
 class DbfTable {
@@ -56,6 +58,9 @@ class DbfTable {
   // rest blank); on failure (kDbfBadField, kDbfBadValue) nothing is added.
   int AddRecord(const std::vector<std::string>& texts);
   int RemoveRecord(int number);
+
+  // The same fields and records.
+  bool operator==(const DbfTable&) const = default;
 
   // A field of a record as stored; "" when the field or the record is not valid.
   std::string FieldText(std::string_view record, int field) const;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -347,6 +348,113 @@ TEST_F(DbaseTest, StatWritesTheFieldList) {
                                     "    5  MASSEXCESS  C        13    0\n"
                                     "    6  UNIT        C         8    0\n");
   EXPECT_LT(d_stat(db_, folder_ / "absent/zefadbf.lst"), 0);
+}
+
+// Another program (another table on the same file) changes the file between
+// the moment the table's buffer is loaded and the write: the write goes onto
+// the file as the other program left it, and never puts back what it changed.
+struct WriteAfterOtherProgram {
+  const char* name;
+  std::function<void(DBF&)> prepare;  // the buffer loaded and edited, before the other program writes
+  std::function<void(DBF&)> other;    // the other program's change
+  std::function<int(DBF&)> write;
+  int status;
+  std::vector<int> keys;      // the file's keys afterwards
+  const char* lastExcess;     // the file's last record's mass excess afterwards
+};
+
+void EditRecord(DBF& table, int record, const char* excess) {
+  ASSERT_EQ(d_getrec(table, record), kDbfOk);
+  ASSERT_EQ(d_putfld(table, 5, excess), kDbfOk);
+}
+void Append(DBF& table, const char* key) {
+  ASSERT_EQ(d_addrec(table), kDbfOk);
+  ASSERT_EQ(d_putfld(table, 1, key), kDbfOk);
+}
+void OtherEditsLead(DBF& other) {
+  EditRecord(other, 3, "-20.0000");
+  ASSERT_EQ(d_putrec(other, 3), kDbfOk);
+}
+void OtherAppends(DBF& other) {
+  Append(other, "5005");
+  ASSERT_EQ(d_putrec(other, other.currentRecord), kDbfOk);
+}
+
+TEST_F(DbaseTest, AWriteAfterAnotherProgramsChangeKeepsThatChange) {
+  const WriteAfterOtherProgram cases[] = {
+      {"another record written", [](DBF& t) { EditRecord(t, 1, "7.3000"); }, OtherEditsLead,
+       [](DBF& t) { return d_putrec(t, 1); }, kDbfOk, {1000, 6006, 82126}, "-20.0000     "},
+      // The buffer's record is no longer the one it was loaded from: the
+      // other program's record stands, and the buffer shows it.
+      {"the same record written", [](DBF& t) { EditRecord(t, 3, "-30.0000"); }, OtherEditsLead,
+       [](DBF& t) { return d_putrec(t, 3); }, kDbfChangedOnDisk, {1000, 6006, 82126}, "-20.0000     "},
+      // Read again before the edit reached the buffer, as where a command begins.
+      {"the same record written after it was read again", [](DBF& t) { ASSERT_EQ(d_getrec(t, 3), kDbfOk); },
+       OtherEditsLead,
+       [](DBF& t) {
+         d_reread(t);
+         d_putfld(t, 6, "y");
+         return d_putrec(t, 3);
+       },
+       kDbfChangedOnDisk, {1000, 6006, 82126}, "-20.0000     "},
+      {"a record appended", [](DBF& t) { Append(t, "7007"); }, OtherAppends,
+       [](DBF& t) { return d_putrec(t, t.currentRecord); }, kDbfOk, {1000, 6006, 82126, 5005, 7007}, ""},
+      {"another record removed", [](DBF& t) { ASSERT_EQ(d_getrec(t, 2), kDbfOk); }, OtherEditsLead, d_delrec, kDbfOk,
+       {1000, 82126}, "-20.0000     "},
+      {"the same record removed", [](DBF& t) { ASSERT_EQ(d_getrec(t, 3), kDbfOk); }, OtherEditsLead, d_delrec,
+       kDbfChangedOnDisk, {1000, 6006, 82126}, "-20.0000     "},
+      {"sorted", [](DBF&) {}, OtherAppends, d_sorting, kDbfOk, {1000, 5005, 6006, 82126}, "-21.7485     "},
+  };
+  const std::string original = ReadBytes(path_);
+  for (const WriteAfterOtherProgram& c : cases) {
+    WriteBytes(path_, original);
+    ASSERT_EQ(d_open(db_), kDbfOk) << c.name;
+    c.prepare(db_);
+    DBF other;
+    other.path = path_;
+    ASSERT_EQ(d_open(other), kDbfOk) << c.name;
+    c.other(other);
+    const unsigned changes = d_changes();
+    EXPECT_EQ(c.write(db_), c.status) << c.name;
+    EXPECT_EQ(FileKeys(), c.keys) << c.name;
+    rawdbf::File file;
+    ASSERT_TRUE(rawdbf::Read(ReadBytes(path_), file));
+    if (*c.lastExcess) EXPECT_EQ(file.records.back().values[4], c.lastExcess) << c.name;
+    EXPECT_EQ(d_changes(), changes + (c.status == kDbfOk ? 2 : 1)) << c.name << ": read again, then written";
+    EXPECT_EQ(db_.table.Serialize(), ReadBytes(path_)) << c.name << ": the table is the file";
+    if (c.status == kDbfChangedOnDisk) EXPECT_EQ(d_getfld(db_, 5), "-20.0000     ") << c.name;
+  }
+}
+
+TEST_F(DbaseTest, AFileThatCannotBeReadBeforeAWriteIsNotWrittenOver) {
+  ASSERT_EQ(d_open(db_), kDbfOk);
+  EditRecord(db_, 1, "7.3000");
+  std::filesystem::remove(path_);
+  EXPECT_EQ(d_putrec(db_, 1), kDbfCannotRead);
+  EXPECT_EQ(d_putrec(db_, 1), kDbfCannotRead) << "again, the file as it was";
+  EXPECT_EQ(folder_.Listing(), "");
+  EXPECT_EQ(db_.recordCount, 3) << "the table held";
+}
+
+// The table's own writes are no change from outside; another program's are,
+// once; the buffer of a record the other program left alone stays.
+TEST_F(DbaseTest, ReadAgainTakesOnlyAnotherProgramsChange) {
+  ASSERT_EQ(d_open(db_), kDbfOk);
+  EditRecord(db_, 2, "0.0001");
+  ASSERT_EQ(d_putrec(db_, 2), kDbfOk);
+  const unsigned changes = d_changes();
+  EXPECT_EQ(d_reread(db_), 0);
+  EditRecord(db_, 1, "7.3000");
+  DBF other;
+  other.path = path_;
+  ASSERT_EQ(d_open(other), kDbfOk);
+  OtherEditsLead(other);
+  EXPECT_EQ(d_reread(db_), 1);
+  EXPECT_EQ(d_reread(db_), 0);
+  EXPECT_EQ(d_changes(), changes + 2) << "the other program's write, the reading of it";
+  EXPECT_EQ(db_.rereads, 1u);
+  EXPECT_EQ(d_getfld(db_, 5), "7.3000       ") << "the edit of record 1 kept";
+  EXPECT_EQ(db_.table.Record(3), other.table.Record(3));
 }
 
 TEST_F(DbaseTest, CopyWritesTheTableAsAnotherFile) {
