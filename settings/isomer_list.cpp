@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "foundation/followed_table_files.h"
 #include "foundation/nucleus.h"
 #include "foundation/nucleus_text.h"
 #include "foundation/paths.h"
@@ -24,6 +25,25 @@ int FieldAfterComma(const std::string& line, int n) {
   return ReadNucleusNumber(line.c_str() + position + 1);
 }
 
+// The file as it was when the list was last read (none before the start-up
+// reads it): read again where a command begins when it changed. The list marks
+// the chart's cells and enters no figure, so a change asks no judgement, and a
+// missing file is an empty list, as in a new process.
+FollowedFiles<1> gIsomerListFile;
+
+std::string IsomerListPath() { return JoinPath(gProgramDir, "bin/isomers.txt"); }
+
+bool FollowIsomerListFile() {
+  return !gIsomerListFile.marks[0].path.empty() &&
+         gIsomerListFile.Follow([](std::size_t) { return IsomerListPath(); },
+                                [](std::size_t) {
+                                  ReadIsomerList();
+                                  return false;
+                                });
+}
+
+const TableFileFollower kIsomerListFile(FollowIsomerListFile, [](std::vector<std::string>&) {});
+
 }  // namespace
 
 IsomerListEntry ParseIsomerLine(std::string line) {
@@ -38,7 +58,9 @@ IsomerListEntry ParseIsomerLine(std::string line) {
 void ReadIsomerList() {
   gIsomerList.fill({});
   gIsomerCount = 0;
-  std::istringstream file(ReadFileText(JoinPath(gProgramDir, "bin/isomers.txt")).value_or(""));
+  const std::string path = IsomerListPath();
+  gIsomerListFile.marks[0] = MarkOfFile(path);
+  std::istringstream file(ReadFileText(path).value_or(""));
   std::string line;
   while (gIsomerCount < kIsomerListSize && std::getline(file, line)) gIsomerList[gIsomerCount++] = ParseIsomerLine(line);
 }

@@ -20,7 +20,8 @@ inline std::array<IsomerListEntry, kIsomerListSize> gIsomerList{};
 inline int gIsomerCount = 0;
 
 // Empties the list and reads the file; stops at its end or when the list is
-// full. A missing file leaves the list empty.
+// full. A missing file leaves the list empty. Read again where every command
+// begins when the file changed (FollowTableFiles).
 void ReadIsomerList();
 // The entry of one line (at most 100 characters are read).
 IsomerListEntry ParseIsomerLine(std::string line);

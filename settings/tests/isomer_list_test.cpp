@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "foundation/followed_table_files.h"
 #include "settings/program_paths.h"
 #include "testing/mutated_inputs.h"
 #include "testing/temp_folder.h"
@@ -72,6 +73,24 @@ TEST_F(IsomerListTest, AMissingFileLeavesTheListEmpty) {
   ReadIsomerList();
   EXPECT_EQ(gIsomerCount, 0);
   EXPECT_EQ(gIsomerList[0].code, 0);
+}
+
+// Rewritten by another program, its modification time put back, then deleted:
+// each change is read where the next command begins, as a new process reads it.
+TEST_F(IsomerListTest, TheFileReadIsFollowed) {
+  WriteList("132Sn,1,2\n");
+  ReadIsomerList();
+  FollowTableFiles();  // the other tables of this folder read
+  const auto time = std::filesystem::last_write_time(folder_ / "bin/isomers.txt");
+  WriteList("178Hf,7,3\n");
+  std::filesystem::last_write_time(folder_ / "bin/isomers.txt", time);
+  EXPECT_FALSE(FollowTableFiles()) << "the list enters no figure";
+  ASSERT_EQ(gIsomerCount, 1);
+  EXPECT_EQ(gIsomerList[0].code, 72106);
+  EXPECT_EQ(gIsomerList[0].value2, 3);
+  std::filesystem::remove(folder_ / "bin/isomers.txt");
+  FollowTableFiles();
+  EXPECT_EQ(gIsomerCount, 0);
 }
 
 // Every line of a mutated list gives one entry (up to the list's size), with
