@@ -13,11 +13,16 @@
 
 namespace zefa::testing_support {
 
+// The file written with the text.
+inline void WriteKeepingTime(const std::string& path, const std::string& text) {
+  const auto time = std::filesystem::last_write_time(path);
+  testing::WriteBytes(path, text);
+  std::filesystem::last_write_time(path, time);
+}
+
 // The file's text as rewrite makes it.
 inline void RewriteKeepingTime(const std::string& path, const std::function<std::string(std::string)>& rewrite) {
-  const auto time = std::filesystem::last_write_time(path);
-  testing::WriteBytes(path, rewrite(testing::ReadBytes(path)));
-  std::filesystem::last_write_time(path, time);
+  WriteKeepingTime(path, rewrite(testing::ReadBytes(path)));
 }
 
 // The file's text with `from` replaced by `to` (of the same length).

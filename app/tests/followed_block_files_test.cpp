@@ -17,8 +17,8 @@
 
 #include "app/frame.h"
 #include "app/main_window.h"
-#include "app/tests/fresh_results.h"
-#include "app/tests/program_fixture.h"
+#include "app/tests/file_edits.h"
+#include "app/tests/followed_files_fixture.h"
 #include "app/tests/window_walk.h"
 #include "beamline/beam_line.h"
 #include "beamline/block_kinds.h"
@@ -36,6 +36,7 @@
 #include "settings/program_paths.h"
 #include "testing/gui_harness.h"
 #include "testing/temp_folder.h"
+#include "testing/unreadable_files.h"
 #include "views/comments_dialog.h"
 #include "views/block_panel.h"
 
@@ -44,19 +45,12 @@ namespace {
 
 using testing::ProgramTest;
 using testing_support::ClickControl;
-using testing_support::NewProcessResults;
+using testing_support::FollowedFilesTest;
 using testing_support::RegisteredResults;
 using testing_support::ResultsByEntry;
-using testing_support::StaleEntries;
+using testing_support::WriteKeepingTime;
 using testing_support::TypeInto;
 using testing_support::WhenNextModalShows;
-
-// The file rewritten with the text, its modification time put back.
-void RewriteBlockFileKeepingTime(const std::string& path, const std::string& text) {
-  const auto time = std::filesystem::last_write_time(path);
-  testing::WriteBytes(path, text);
-  std::filesystem::last_write_time(path, time);
-}
 
 // A curved wedge profile over -4 .. 4 mm whose surface tangent grows as
 // edge * |x| / 4 (edge below 10: every text of one length): the thickness off
@@ -80,25 +74,10 @@ std::string FollowedEfficiencyText(double efficiency) {
 std::string FollowedProfilePath() { return WedgeProfilePath(kFollowedProfileName); }
 std::string FollowedEfficiencyPath() { return EfficiencyFilePath(kFollowedEfficiencyName); }
 
-class FollowedBlockFiles : public ProgramTest {
- protected:
-  void SetUp() override {
-    ProgramTest::SetUp();
-    StartTuned();
-    if (HasFatalFailure()) return;
-    gPreviousAreaUpper.Set(16, 27, 0);
-    gPreviousAreaLower.Set(16, 25, 0);
-  }
-
+class FollowedBlockFiles : public FollowedFilesTest {
  public:
-  using ProgramTest::Channel;
   using ProgramTest::Dialogs;
   using ProgramTest::Window;
-  // A command as the menu gives it: it begins where every command begins.
-  void Command(int id) {
-    App().Frame()->EvCommand(id);
-    gSelectedNucleus->SetZNQ(16, 26, -1);
-  }
   BLOCK_Wedge& Wedge() { return *static_cast<BLOCK_Wedge*>(FindBlockOfKind(kWedgeBlock, 1)); }
   // The first wedge (of no thickness in the default line) made 20 mg/cm2
   // thick with the curved profile of its own file, read as a document names
@@ -152,29 +131,19 @@ TEST_P(RewrittenBlockFiles, RatesOfThePreviousAreaAreThoseOfANewProcess) {
   const ResultsByEntry before = RegisteredResults();
   GetParam().rewrite();
   Command(kCmTransmissionPreviousArea);
-  EXPECT_TRUE(ResultsStamp() == CurrentResultStamp()) << "results of the old contents kept";
-  const ResultsByEntry kept = RegisteredResults();
-  const ResultsByEntry fresh = NewProcessResults(ProgramDir(), Home().Path());
-  ASSERT_FALSE(fresh.empty());
-  EXPECT_NE(fresh, before) << "the rewrite enters the rates";
-  EXPECT_EQ(StaleEntries(kept, fresh), "");
-  EXPECT_EQ(kept.size(), fresh.size());
-  int named = 0;
-  for (const auto& message : Channel().Messages())
-    if (message.caption == kUnreadableTablesCaption && message.text.find(GetParam().path()) != std::string::npos)
-      ++named;
-  EXPECT_EQ(named, GetParam().unreadable ? 1 : 0);
+  ExpectNewProcessRates(before, true);
+  EXPECT_EQ(testing::MessagesNaming(Channel(), GetParam().path()), GetParam().unreadable ? 1 : 0);
 }
 
 const BlockFileCase kBlockFileCases[] = {
     {"WedgeProfile", [](FollowedBlockFiles& t) { t.AttachProfile(); },
-     [] { RewriteBlockFileKeepingTime(FollowedProfilePath(), FollowedProfileText(3)); }, FollowedProfilePath},
+     [] { WriteKeepingTime(FollowedProfilePath(), FollowedProfileText(3)); }, FollowedProfilePath},
     // A new process finds no profile and takes the wedge as homogeneous; the
     // command names the file.
     {"WedgeProfileDeleted", [](FollowedBlockFiles& t) { t.AttachProfile(); },
      [] { std::filesystem::remove(FollowedProfilePath()); }, FollowedProfilePath, true},
     {"DelayEfficiencyTable", [](FollowedBlockFiles& t) { t.AttachEfficiency(); },
-     [] { RewriteBlockFileKeepingTime(FollowedEfficiencyPath(), FollowedEfficiencyText(0.25)); },
+     [] { WriteKeepingTime(FollowedEfficiencyPath(), FollowedEfficiencyText(0.25)); },
      FollowedEfficiencyPath},
 };
 
@@ -212,7 +181,7 @@ TEST_F(FollowedBlockFiles, AnEditInTheProfileWindowIsKept) {
   ASSERT_NE(edited->HeaderLine(6), nullptr);
   ASSERT_EQ(*edited->HeaderLine(6), "edited here");
   const double edge = edited->Tangents()->GetValue(0);
-  RewriteBlockFileKeepingTime(FollowedProfilePath(), FollowedProfileText(3));
+  WriteKeepingTime(FollowedProfilePath(), FollowedProfileText(3));
   Command(kCmRefreshSetupAndMenus);
   const CurvedProfile* kept = Wedge().GetCurvedProfile();
   ASSERT_NE(kept, nullptr);

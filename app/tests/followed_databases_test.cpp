@@ -11,14 +11,11 @@
 
 #include "app/frame.h"
 #include "app/tests/file_edits.h"
-#include "app/tests/fresh_results.h"
-#include "app/tests/program_fixture.h"
-#include "editors/fission/range_dialogs.h"
+#include "app/tests/followed_files_fixture.h"
 #include "engine/result_registry.h"
 #include "foundation/mass_model.h"
 #include "foundation/nucleus.h"
 #include "foundation/nuclide_database.h"
-#include "foundation/scoped_value.h"
 #include "platform/dbase/dbase.h"
 #include "platform/ui/command_ids.h"
 #include "settings/databases.h"
@@ -30,12 +27,10 @@
 namespace zefa {
 namespace {
 
-using testing::ProgramTest;
 using testing_support::EditKeepingTime;
-using testing_support::NewProcessResults;
+using testing_support::FollowedFilesTest;
 using testing_support::RegisteredResults;
 using testing_support::ResultsByEntry;
-using testing_support::StaleEntries;
 
 // The record of 41S as another instance of the program saves it with a mass
 // excess 5 MeV higher (A, symbol, Z and the mass excess in MeV side by side).
@@ -44,38 +39,10 @@ constexpr const char* k41SAfter = " 41S  16-14.00858";
 // The mass tables hold single precision: MeV.
 constexpr double kStoredPrecision = 1e-5;
 
-class FollowedDatabases : public ProgramTest {
+class FollowedDatabases : public FollowedFilesTest {
  protected:
-  void SetUp() override {
-    ProgramTest::SetUp();
-    StartTuned();
-    if (HasFatalFailure()) return;
-    gPreviousAreaUpper.Set(16, 27, 0);
-    gPreviousAreaLower.Set(16, 25, 0);
-  }
-
-  // A command as the menu gives it: it begins where every command begins.
-  void Command(int id) {
-    App().Frame()->EvCommand(id);
-    gSelectedNucleus->SetZNQ(16, 26, -1);
-  }
   std::string Database() const { return ProgramFile("bin/zefa2016.dbf"); }
   void SaveFromOutside() { EditKeepingTime(Database(), k41SBefore, k41SAfter); }
-
-  // The registered rates are those of a new process; `entersRates`: they
-  // differ from those before.
-  void ExpectNewProcessRates(const ResultsByEntry& before, bool entersRates) {
-    EXPECT_TRUE(ResultsStamp() == CurrentResultStamp()) << "results of the old table kept";
-    const ResultsByEntry kept = RegisteredResults();
-    const ResultsByEntry fresh = NewProcessResults(ProgramDir(), Home().Path());
-    ASSERT_FALSE(fresh.empty());
-    EXPECT_EQ(fresh != before, entersRates);
-    EXPECT_EQ(StaleEntries(kept, fresh), "");
-    EXPECT_EQ(kept.size(), fresh.size());
-  }
-
- private:
-  ScopedValue<int> rangeDelay_{ui::gRangeAnswerDelayMs, 1};
 };
 
 TEST_F(FollowedDatabases, ASaveByAnotherProgramThenPreviousArea) {

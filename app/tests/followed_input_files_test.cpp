@@ -14,9 +14,7 @@
 
 #include "app/frame.h"
 #include "app/tests/file_edits.h"
-#include "app/tests/fresh_results.h"
-#include "app/tests/program_fixture.h"
-#include "app/tests/unreadable_file_messages.h"
+#include "app/tests/followed_files_fixture.h"
 #include "documents/experiment_writer.h"
 #include "engine/result_registry.h"
 #include "foundation/user_cross_sections.h"
@@ -26,15 +24,14 @@
 #include "settings/program_paths.h"
 #include "testing/temp_folder.h"
 #include "testing/test_paths.h"
+#include "testing/unreadable_files.h"
 
 namespace zefa {
 namespace {
 
-using testing::ProgramTest;
-using testing_support::NewProcessResults;
+using testing_support::FollowedFilesTest;
 using testing_support::RegisteredResults;
 using testing_support::ResultsByEntry;
-using testing_support::StaleEntries;
 
 constexpr const char* kAttachedName = "followed.cs";
 
@@ -47,14 +44,11 @@ struct Change {
 
 void PrintTo(const Change& change, std::ostream* out) { *out << change.name; }
 
-class FollowedUserCrossSectionFile : public ProgramTest, public ::testing::WithParamInterface<Change> {
+class FollowedUserCrossSectionFile : public FollowedFilesTest, public ::testing::WithParamInterface<Change> {
  protected:
   void SetUp() override {
-    ProgramTest::SetUp();
-    StartTuned();
+    FollowedFilesTest::SetUp();
     if (HasFatalFailure()) return;
-    gPreviousAreaUpper.Set(16, 27, 0);
-    gPreviousAreaLower.Set(16, 25, 0);
     std::filesystem::create_directories(gCrossSectionFolder);
     path_ = gCrossSectionFolder + "/" + kAttachedName;
     testing::WriteBytes(path_, "! 42S\n16 26 0.0125 R0\n");
@@ -66,7 +60,6 @@ class FollowedUserCrossSectionFile : public ProgramTest, public ::testing::WithP
     store.SetFileName(kAttachedName);
     ASSERT_EQ(store.Read(), 1);
   }
-  void Command(int id) { App().Frame()->EvCommand(id); }
 
   std::string path_;
 };
@@ -80,14 +73,8 @@ TEST_P(FollowedUserCrossSectionFile, RatesAfterTheChangeAreThoseOfANewProcess) {
 
   GetParam().make(path_);
   Command(kCmTransmissionPreviousArea);
-  EXPECT_TRUE(ResultsStamp() == CurrentResultStamp()) << "results of the old file kept";
-  EXPECT_EQ(testing_support::MessagesNaming(Channel(), path_), GetParam().named ? 1 : 0);
-  const ResultsByEntry kept = RegisteredResults();
-  const ResultsByEntry fresh = NewProcessResults(ProgramDir(), Home().Path(), document);
-  ASSERT_FALSE(fresh.empty());
-  EXPECT_NE(fresh, before) << "the change enters the rates";
-  EXPECT_EQ(StaleEntries(kept, fresh), "");
-  EXPECT_EQ(kept.size(), fresh.size());
+  EXPECT_EQ(testing::MessagesNaming(Channel(), path_), GetParam().named ? 1 : 0);
+  ExpectNewProcessRates(before, true, document);
 }
 
 const Change kChanges[] = {

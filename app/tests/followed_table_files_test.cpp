@@ -7,22 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/frame.h"
 #include "app/tests/file_edits.h"
-#include "app/tests/fresh_results.h"
-#include "app/tests/program_fixture.h"
-#include "app/tests/unreadable_file_messages.h"
-#include "editors/fission/range_dialogs.h"
+#include "app/tests/followed_files_fixture.h"
 #include "engine/result_registry.h"
 #include "foundation/chart_tables.h"
 #include "foundation/followed_table_files.h"
-#include "foundation/scoped_value.h"
 #include "plot/mc_records.h"
 #include "platform/ui/command_ids.h"
 #include "settings/global_objects.h"
@@ -30,17 +26,17 @@
 #include "settings/secondary_reaction_switch.h"
 #include "testing/temp_folder.h"
 #include "testing/test_paths.h"
+#include "testing/unreadable_files.h"
 
 namespace zefa {
 namespace {
 
+using testing::MessagesNaming;
 using testing::ProgramTest;
 using testing_support::EditKeepingTime;
-using testing_support::MessagesNaming;
-using testing_support::NewProcessResults;
+using testing_support::FollowedFilesTest;
 using testing_support::RegisteredResults;
 using testing_support::ResultsByEntry;
-using testing_support::StaleEntries;
 
 class FollowedTableFiles;
 
@@ -58,31 +54,18 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
-class FollowedTableFiles : public ProgramTest, public ::testing::WithParamInterface<Case> {
+class FollowedTableFiles : public FollowedFilesTest, public ::testing::WithParamInterface<Case> {
  protected:
   void SetUp() override {
-    ProgramTest::SetUp();
-    StartTuned();
-    if (HasFatalFailure()) return;
+    FollowedFilesTest::SetUp();
     gUseSecondaryReactions = GetParam().secondary ? 1 : 0;
-    gPreviousAreaUpper.Set(16, 27, 0);
-    gPreviousAreaLower.Set(16, 25, 0);
   }
   void TearDown() override {
     gUseSecondaryReactions = savedSecondary_;
-    ProgramTest::TearDown();
-  }
-
- public:
-  using ProgramTest::ProgramFile;
-  // A command as the menu gives it: it begins where every command begins.
-  void Command(int id) {
-    App().Frame()->EvCommand(id);
-    gSelectedNucleus->SetZNQ(16, 26, -1);
+    FollowedFilesTest::TearDown();
   }
 
  private:
-  ScopedValue<int> rangeDelay_{ui::gRangeAnswerDelayMs, 1};
   int savedSecondary_ = gUseSecondaryReactions;
 };
 
@@ -92,13 +75,7 @@ TEST_P(FollowedTableFiles, RatesAfterTheEditAreThoseOfANewProcess) {
   const ResultsByEntry before = RegisteredResults();
   GetParam().edit(*this);
   GetParam().between(*this);
-  EXPECT_TRUE(ResultsStamp() == CurrentResultStamp()) << "results of the old table kept";
-  const ResultsByEntry kept = RegisteredResults();
-  const ResultsByEntry fresh = NewProcessResults(ProgramDir(), Home().Path());
-  ASSERT_FALSE(fresh.empty());
-  EXPECT_EQ(fresh != before, GetParam().entersRates) << "whether the edit enters the rates";
-  EXPECT_EQ(StaleEntries(kept, fresh), "");
-  EXPECT_EQ(kept.size(), fresh.size());
+  ExpectNewProcessRates(before, GetParam().entersRates);
 }
 
 // The alpha-decay half-life of 8Be, which no rate of the area reads.
@@ -148,31 +125,16 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) { return info.p
 
 INSTANTIATE_TEST_SUITE_P(Commands, FollowedTableFiles, ::testing::ValuesIn(kCases), CaseName);
 
-// Ways a table file cannot be read as a table, each of a mark other than the
-// one before it (a folder and a fifo are alike: no regular file).
-struct Damage {
-  const char* name;
-  std::function<void(const std::string&)> make;
-};
-const Damage kDamages[] = {
-    {"deleted", [](const std::string& path) { std::filesystem::remove(path); }},
-    {"emptied", [](const std::string& path) { testing::WriteBytes(path, ""); }},
-    {"a folder",
-     [](const std::string& path) {
-       std::filesystem::remove(path);
-       std::filesystem::create_directory(path);
-     }},
-    {"binary",
-     [](const std::string& path) {
-       std::filesystem::remove(path);
-       testing::WriteBytes(path, std::string("\0\x01\xff\xfe\n\x7f", 6));
-     }},
-    {"a fifo",
-     [](const std::string& path) {
-       std::filesystem::remove(path);
-       ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-     }},
-};
+// Ways a table file cannot be read as a table, and one more between the
+// folder and the fifo: no table in a regular file.
+std::vector<testing::FileDamage> TableDamages() {
+  std::vector<testing::FileDamage> damages = testing::FileDamages();
+  damages.insert(damages.end() - 1, {"binary", [](const std::string& path) {
+                                       std::filesystem::remove_all(path);
+                                       testing::WriteBytes(path, std::string("\0\x01\xff\xfe\n\x7f", 6));
+                                     }});
+  return damages;
+}
 
 // The alpha-decay half-lives and the user barrier table of barrier model 4.
 struct Table {
@@ -210,7 +172,7 @@ TEST_P(UnreadableTableFiles, AreNamedOnceUntilTheFileChanges) {
   gOptions->FissionBarrierMode = GetParam().barrierModel;
   const std::string path = ProgramFile(GetParam().file);
   int named = 0;
-  for (const Damage& damage : kDamages) {
+  for (const testing::FileDamage& damage : TableDamages()) {
     damage.make(path);
     Command(kCmRefreshSetupAndMenus);
     EXPECT_EQ(MessagesNaming(Channel(), path), ++named) << damage.name;

@@ -5,13 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/program_databases.h"
 #include "foundation/followed_table_files.h"
@@ -19,37 +17,20 @@
 #include "platform/system/user_channel.h"
 #include "settings/databases.h"
 #include "testing/temp_folder.h"
+#include "testing/unreadable_files.h"
 
 namespace zefa {
 namespace {
 
-int MessagesNaming(const RecordingUserChannel& channel, const std::string& path) {
-  int count = 0;
-  for (const auto& message : channel.Messages())
-    if (message.caption == kUnreadableTablesCaption && message.text.find(path) != std::string::npos) ++count;
-  return count;
-}
+using testing::FileDamage;
+using testing::MessagesNaming;
 
-// Ways a database file cannot be read, each of a mark other than the one before it.
-struct Damage {
-  const char* name;
-  std::function<void(const std::string&)> make;
-};
-const Damage kDamages[] = {
-    {"deleted", [](const std::string& path) { std::filesystem::remove(path); }},
-    {"emptied", [](const std::string& path) { testing::WriteBytes(path, ""); }},
-    {"cut short", [](const std::string& path) { std::filesystem::resize_file(path, 100); }},
-    {"a folder",
-     [](const std::string& path) {
-       std::filesystem::remove(path);
-       std::filesystem::create_directory(path);
-     }},
-    {"a fifo",
-     [](const std::string& path) {
-       std::filesystem::remove(path);
-       ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-     }},
-};
+// Ways a database file cannot be read, and one more: records cut short.
+std::vector<FileDamage> DatabaseDamages() {
+  std::vector<FileDamage> damages = testing::FileDamages();
+  damages.push_back({"cut short", [](const std::string& path) { std::filesystem::resize_file(path, 100); }});
+  return damages;
+}
 
 TEST(ProgramDatabases, DamagedThenPutBack) {
   testing::OpenedTable nuclides(gNuclideDatabase, kNuclideFieldCount, 7, {{16025, {"41", "S", "16", "-19.00858"}}});
@@ -63,8 +44,9 @@ TEST(ProgramDatabases, DamagedThenPutBack) {
   std::string files[2];
   for (int i = 0; i < 2; ++i) files[i] = testing::ReadBytes(tables[i]->path);
 
+  const std::vector<FileDamage> damages = DatabaseDamages();
   int named = 0;
-  for (const Damage& damage : kDamages) {
+  for (const FileDamage& damage : damages) {
     for (DBF* table : tables) {
       std::filesystem::remove_all(table->path);
       testing::WriteBytes(table->path, "");  // each damage a file state of its own
@@ -85,7 +67,7 @@ TEST(ProgramDatabases, DamagedThenPutBack) {
     EXPECT_TRUE(IsDatabaseOpen(gIsomerDatabase)) << damage.name;
     EXPECT_EQ(gIsomerDatabase->recordCount, 1) << damage.name;
   }
-  EXPECT_EQ(judged, 2 * static_cast<int>(std::size(kDamages)));
+  EXPECT_EQ(judged, 2 * static_cast<int>(damages.size()));
 
   UseTableChangeJudge({});
   InstallUserChannel(std::move(previous));
