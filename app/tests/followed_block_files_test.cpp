@@ -35,6 +35,7 @@
 #include "settings/global_objects.h"
 #include "settings/program_paths.h"
 #include "testing/gui_harness.h"
+#include "testing/curved_profile_text.h"
 #include "testing/temp_folder.h"
 #include "testing/unreadable_files.h"
 #include "views/comments_dialog.h"
@@ -52,18 +53,8 @@ using testing_support::WriteKeepingTime;
 using testing_support::TypeInto;
 using testing_support::WhenNextModalShows;
 
-// A curved wedge profile over -4 .. 4 mm whose surface tangent grows as
-// edge * |x| / 4 (edge below 10: every text of one length): the thickness off
-// centre, which the beam spot (about 1 mm) sees, grows with edge.
 constexpr const char* kFollowedProfileName = "followed.degra";
-std::string FollowedProfileText(double edge) {
-  std::string text =
-      "; Version 1.0\n;\n; followed\n;\n; N  left  width  Hmax  thick\n; 16 4 8 0 100\n; \n"
-      ";========================== curved degrader ===============================\n";
-  for (int i = 0; i <= 16; ++i)
-    text += Format("%d\t%.4f\t100\t0\t%.3f\n", i, -4 + 0.5 * i, edge * std::abs(i - 8) / 8.0);
-  return text;
-}
+std::string FollowedProfileText(double edge) { return testing::CurvedProfileText("followed", edge); }
 
 // An efficiency table of the rates: the same efficiency at every rate.
 constexpr const char* kFollowedEfficiencyName = "followed.eff";

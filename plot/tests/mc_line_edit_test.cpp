@@ -26,12 +26,12 @@
 #include "foundation/background_work.h"
 #include "foundation/matter_layer.h"
 #include "foundation/scoped_value.h"
-#include "foundation/text_format.h"
 #include "montecarlo/tests/mc_run_fixture.h"
 #include "platform/system/user_channel.h"
 #include "plot/mc_records.h"
 #include "plot/mc_trans_isotope_run.h"
 #include "settings/program_paths.h"
+#include "testing/curved_profile_text.h"
 #include "testing/temp_folder.h"
 #include "testing/test_paths.h"
 
@@ -185,15 +185,8 @@ TEST_F(McLineEditTest, APlotOnFourWorkersStaysOnItsBlockAfterAnEditOrStopsNaming
 TEST_F(McLineEditTest, AWedgeProfileFileRewrittenUnderAPlotIsReadByItsNextSlice) {
   const ScopedValue<std::string> folder(gDegraderFolder, testing::RunFolder().string());
   const std::string path = WedgeProfilePath("plotted.degra");
-  // Over -4 .. 4 mm, the surface tangent edge * |x| / 4: thicker off centre as edge grows.
-  const auto profile = [](double edge) {
-    std::string text =
-        "; Version 1.0\n;\n; plotted\n;\n; N  left  width  Hmax  thick\n; 16 4 8 0 100\n; \n"
-        ";========================== curved degrader ===============================\n";
-    for (int i = 0; i <= 16; ++i)
-      text += Format("%d\t%.4f\t100\t0\t%.3f\n", i, -4 + 0.5 * i, edge * std::abs(i - 8) / 8.0);
-    return text;
-  };
+  // Thicker off centre as edge grows.
+  const auto profile = [](double edge) { return testing::CurvedProfileText("plotted", edge); };
   testing::WriteBytes(path, profile(1));
   auto* wedge = static_cast<BLOCK_Wedge*>(Block(kWedgeBlock, 1));
   wedge->SetShape(kCurvedShape);
