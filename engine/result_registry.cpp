@@ -104,13 +104,22 @@ void RestampResults() {
   if (gLastResultIndex >= 0) tResultsStamp = CurrentResultStamp();
 }
 
-// The outermost pin on the calling thread starts a calculation: the tables read
-// from files the user may edit are read again where their files changed, and
+namespace {
+
+// The outermost pin on the calling thread starts a calculation: before it
+// holds, the tables read from files the user may edit are read again where
+// their files changed (not inside another calculation, which reads them), and
 // when one did the results of the old table go.
-ResultStampPin::ResultStampPin() {
-  if (tPinDepth++ > 0) return;
+bool BeginPin() {
+  if (tPinDepth++ > 0) return false;
   if (!gSharedModelsReadOnly && FollowTableFiles()) ClearResults();
-  tPinnedStamp = CurrentResultStamp();
+  return true;
+}
+
+}  // namespace
+
+ResultStampPin::ResultStampPin() : outermost_(BeginPin()) {
+  if (outermost_) tPinnedStamp = CurrentResultStamp();
 }
 
 ResultStampPin::~ResultStampPin() { --tPinDepth; }

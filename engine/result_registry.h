@@ -53,6 +53,8 @@ class ResultStampPin {
   ResultStampPin& operator=(const ResultStampPin&) = delete;
 
  private:
+  // Before the hold: the outermost pin of a thread that holds no calculation follows the table files.
+  bool outermost_;
   CalculationHold hold_;
 };
 // True while a pin lives: a calculation runs, its settings maybe switched.

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/calculation_hold.h"
 #include "platform/system/file_system.h"
 #include "platform/system/user_channel.h"
 
@@ -97,12 +98,15 @@ inline constexpr const char* kUnreadableTablesCaption = "Table file";
 
 // Follows every registered table; true when one changed. On the calling
 // thread, before a calculation or judgement reads the tables; a follow a
-// reading starts within a follow does nothing. On a thread with a judge (the
-// program's main thread) a change is judged, and the files of tables in force
-// that cannot be read are named in one message, each once until it is read.
+// reading starts within a follow does nothing, and so does one under a
+// calculation's hold (CalculationHeld: its workers and the calculation itself
+// read the tables; a change waits for the first follow after it ends). On a
+// thread with a judge (the program's main thread) a change is judged, and the
+// files of tables in force that cannot be read are named in one message, each
+// once until it is read.
 inline bool FollowTableFiles() {
   thread_local bool following = false;
-  if (following) return false;
+  if (following || CalculationHeld()) return false;
   following = true;
   bool changed = false;
   for (const TableFollower& follower : RegisteredTableFollowers()) changed = follower.follow() || changed;
@@ -116,8 +120,8 @@ inline bool FollowTableFiles() {
 }
 
 // Where a command begins on a thread with a judge (the outermost
-// BackgroundWorkHold): every table follows its files before the command
-// prepares anything from them.
+// BackgroundWorkHold, outside any calculation): every table follows its files
+// before the command prepares anything from them.
 inline void FollowTableFilesAtCommand() {
   if (TableChangeJudge()) FollowTableFiles();
 }

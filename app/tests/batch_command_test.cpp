@@ -7,8 +7,11 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/batch_dialog.h"
 #include "app/batch_rates.h"
@@ -25,6 +28,7 @@
 #include "foundation/compound.h"
 #include "foundation/scoped_value.h"
 #include "foundation/text_format.h"
+#include "platform/ui/calculation_input_filter.h"
 #include "settings/program_options.h"
 #include "settings/global_objects.h"
 #include "settings/point_count.h"
@@ -187,6 +191,11 @@ TEST_F(BatchCommandTest, InputAndPostsUnderABatchWaitUntilItEnds) {
   QCoreApplication::processEvents();
   user.ExpectNothingRanUnderIt();
   EXPECT_EQ(gTargetBlock->Material().GetThickness(kMgPerCm2Effective), 50);  // the edit, after the batch
+  // The refusals were told, and their word went with the batch.
+  const std::vector<std::string>& texts = Channel().StatusTexts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), ui::kHeldByCalculationText), texts.end());
+  ASSERT_FALSE(texts.empty());
+  EXPECT_NE(texts.back(), ui::kHeldByCalculationText);
   if (TListWin* shown = ShownResults()) shown->close();
 }
 

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,7 +32,9 @@
 #include "editors/mechanisms/scan_request_dialogs.h"
 #include "engine/result_registry.h"
 #include "foundation/chart_tables.h"
+#include "foundation/calculation_hold.h"
 #include "foundation/compound.h"
+#include "foundation/ionization.h"
 #include "foundation/mass_model.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
@@ -38,6 +42,8 @@
 #include "plot/mc_records.h"
 #include "plot/window/graph_window.h"
 #include "plot/window/mc_transmission_window.h"
+#include "platform/system/user_channel.h"
+#include "platform/ui/calculation_input_filter.h"
 #include "platform/ui/command_ids.h"
 #include "reactions/fusion_compound.h"
 #include "settings/global_objects.h"
@@ -353,6 +359,62 @@ TEST_F(SavedResultsOfAnEditedTable, AreNotKeptOnOpening) {
   ASSERT_FALSE(fresh.empty());
   EXPECT_EQ(StaleEntries(kept, fresh), "");
   EXPECT_EQ(kept.size(), fresh.size());
+}
+
+// Records as the tests' channel does, and delivers the pending events at each
+// Escape poll as the program's channel does.
+class PollingChannel final : public RecordingUserChannel {
+ public:
+  bool EscapePressed() override { return ui::PollEscape() || RecordingUserChannel::EscapePressed(); }
+};
+
+class PlotUnderAnArea : public ProgramOnEditedTables {};
+
+// A Monte Carlo plot running while Previous area holds the program, the
+// ionization table rewritten on disk during the area: no slice runs in the
+// area's Escape polls, and no table changes under it, so the area keeps the
+// stamp in force. After the area the plot goes on; its slice takes the new
+// table in, and the area's results, made from the old one, go.
+TEST_F(PlotUnderAnArea, WaitsAndTheTableEditWaitsWithIt) {
+  DefaultArea(*this);
+  monteCarlo = OpenMonteCarlo();
+  ASSERT_NE(monteCarlo, nullptr);
+  monteCarlo->RunSlice();
+  auto polling = std::make_unique<PollingChannel>();
+  testing_support::QueueAreaRangeAnswers(*polling);
+  auto recording = InstallUserChannel(std::move(polling));
+  const unsigned changes = IonizationTableChanges();
+  double triedAtEdit = -1;
+  int looksUnderTheArea = 0;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    if (!CalculationHeld()) return;
+    ++looksUnderTheArea;
+    if (triedAtEdit < 0) {
+      RaiseSulphurPotential(*this);
+      triedAtEdit = monteCarlo->Counters().TriedTotal();
+    }
+    EXPECT_EQ(monteCarlo->Counters().TriedTotal(), triedAtEdit) << "a slice ran under the area";
+  });
+  user.start(0);
+  Command(kCmTransmissionPreviousArea);
+  user.stop();
+  InstallUserChannel(std::move(recording));
+  ASSERT_GT(looksUnderTheArea, 1) << "the area delivered no events";
+  EXPECT_EQ(monteCarlo->Counters().TriedTotal(), triedAtEdit);
+  EXPECT_EQ(IonizationTableChanges(), changes) << "the table was replaced under the area";
+  ASSERT_GE(gLastResultIndex, 0);
+  EXPECT_TRUE(ResultsStamp() == CurrentResultStamp());
+  ASSERT_EQ(monteCarlo->Records()->SetupChanges(), 0);
+  monteCarlo->RunSlice();
+  EXPECT_EQ(monteCarlo->Records()->SetupChanges(), 1) << "the runs were not prepared again";
+  EXPECT_GT(monteCarlo->Counters().TriedTotal(), 0);
+  EXPECT_EQ(IonizationTableChanges(), changes + 1);
+  EXPECT_EQ(gLastResultIndex, -1) << "results of the old table kept";
+  // The program's event loop waits for input again: the polls' calculation ends.
+  QEventLoop loop;
+  QTimer::singleShot(0, &loop, &QEventLoop::quit);
+  loop.exec();
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }

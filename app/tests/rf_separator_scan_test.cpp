@@ -164,6 +164,7 @@ TEST_F(RfSeparatorScanTest, InputAndPostsUnderTheScanWaitUntilItEnds) {
   EXPECT_EQ(LoggedPoints().size(), 2u);
   const std::vector<std::string>& texts = Channel().StatusTexts();
   EXPECT_NE(std::find(texts.begin(), texts.end(), ui::kHeldByCalculationText), texts.end());
+  EXPECT_NE(texts.back(), ui::kHeldByCalculationText) << "the refusals' word outlived the scan";
 }
 
 // Escape pressed on the main window while the scan waits stops it: the

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <limits>
 #include <tuple>
 #include <vector>
@@ -24,13 +26,18 @@
 #include "engine/tests/default_experiment.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/chart_tables.h"
+#include "foundation/followed_table_files.h"
+#include "foundation/ionization.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "foundation/scoped_value.h"
 #include "matter/range_table.h"
 #include "reactions/abrasion_ablation_cross_section.h"
 #include "reactions/production_cross_section.h"
+#include "testing/temp_folder.h"
 #include "settings/global_objects.h"
+#include "settings/program_paths.h"
+#include "testing/test_paths.h"
 #include "settings/program_options.h"
 
 namespace zefa {
@@ -103,6 +110,51 @@ void ExpectSameBits(const RegistryImage& serial, const RegistryImage& parallel) 
   EXPECT_EQ(parallel.mergedOrder, serial.mergedOrder);
   EXPECT_EQ(parallel.rateSum, serial.rateSum);
   ExpectSameEntries(serial, parallel);
+}
+
+// The ionization table rewritten on disk at the third merge of an area on four
+// workers, and followed there as a window's work on the calling thread would
+// follow it: the follow waits for the calculation's end, so the workers read
+// one table throughout and the area is the one without the rewrite; the first
+// follow after it takes the new table in.
+TEST(NucleusWorkers, ATableRewrittenDuringAnAreaIsTakenInAfterIt) {
+  const ScopedValue count(gNucleusWorkers, 4);
+  DefaultExperiment experiment(kAreaWindow);
+  EXPECT_EQ(TuneDipolesForSettingNucleus(), 1);
+  const testing::TempFolder folder;
+  const std::string table = testing::ReadBytes(testing::ProgramDir() + "/bin/ionization.csv");
+  const std::string copy = folder.Write("ionization.csv", table);
+  {
+    const ScopedValue file(gIonizationFile, copy);
+    s_ionization followed;  // the program's table, made from its file
+    const ScopedValue inForce(gIonization, &followed);
+    const auto area = [](const std::function<void()>& atThirdMerge) {
+      const ResultStampPin calculation;
+      int merges = 0;
+      CalculateNuclei(AreaNuclei(), [] { CalculateNucleusRate(1); }, [&](std::size_t) {
+        if (++merges == 3) atThirdMerge();
+        return true;
+      });
+      RegistryImage image = ImageOfRegistry();
+      ClearResults();
+      return image;
+    };
+    const RegistryImage unchanged = area([] {});
+    const unsigned changes = IonizationTableChanges();
+    const std::size_t sulphur = table.find("16,16,10.36001");
+    ASSERT_NE(sulphur, std::string::npos);
+    std::string raised = table;
+    raised.replace(sulphur, 14, "16,16,10.46001");
+    const RegistryImage rewritten = area([&] {
+      testing::WriteBytes(copy, raised);
+      EXPECT_FALSE(FollowTableFiles());
+      EXPECT_EQ(IonizationTableChanges(), changes);
+    });
+    ExpectSameBits(unchanged, rewritten);
+    EXPECT_TRUE(FollowTableFiles());
+    EXPECT_EQ(IonizationTableChanges(), changes + 1);
+    EXPECT_DOUBLE_EQ(gIonization->GetIonizationEnergy(16, 0), 10.46001);
+  }
 }
 
 TEST(NucleusWorkers, FourWorkersGiveTheOneWorkerRegistryBitForBit) {

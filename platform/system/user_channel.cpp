@@ -44,6 +44,10 @@ int RecordingUserChannel::MessageBox(const std::string& text, const std::string&
 
 void RecordingUserChannel::SetStatusText(const std::string& text) { statusTexts_.push_back(text); }
 
+void RecordingUserChannel::ClearStatusText(const std::string& text) {
+  if (!statusTexts_.empty() && statusTexts_.back() == text) SetStatusText("");
+}
+
 bool RecordingUserChannel::EscapePressed() {
   if (pendingEscapes_ <= 0) return false;
   --pendingEscapes_;

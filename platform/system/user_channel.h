@@ -58,6 +58,8 @@ class UserChannel {
   virtual ~UserChannel() = default;
   virtual int MessageBox(const std::string& text, const std::string& caption, unsigned style) = 0;
   virtual void SetStatusText(const std::string& text) = 0;
+  // Clears the status line when it still shows `text` (none set since).
+  virtual void ClearStatusText(const std::string& /*text*/) {}
   // True when the next pending input is an Escape key-down, which it takes.
   // Answers at once: never waits for input and leaves any other input pending.
   virtual bool EscapePressed() = 0;
@@ -84,6 +86,7 @@ class RecordingUserChannel : public UserChannel {
 
   int MessageBox(const std::string& text, const std::string& caption, unsigned style) override;
   void SetStatusText(const std::string& text) override;
+  void ClearStatusText(const std::string& text) override;
   bool EscapePressed() override;
   void PlaySound(const std::string& path) override;
   RangeAnswer ChooseAbrasionAblationRange(int Z, int N, int kind) override;

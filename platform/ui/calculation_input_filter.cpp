@@ -107,6 +107,7 @@ class CalculationInputFilter : public QObject, public CalculationHoldWatcher {
   }
   void HoldEnds() override {
     Update();
+    User().ClearStatusText(kHeldByCalculationText);  // the refusals' word goes with the calculation
     for (std::function<void()>& resume : std::exchange(resumeAfterHold_, {})) resume();
   }
 

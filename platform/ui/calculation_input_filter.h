@@ -21,8 +21,8 @@
 // delivers under the hold (a post, a command of a window that keeps its input)
 // runs only when it is one that runs under a calculation
 // (SetCommandsUnderCalculation): a post waits until the hold ends, a command
-// sent is refused with a word in the status line. Painting, timers and the
-// other posts run as usual.
+// sent is refused with a word in the status line, which goes when the hold
+// ends. Painting, timers and the other posts run as usual.
 
 #include <functional>
 

@@ -15,6 +15,8 @@ void WatchDialogs(DialogWatch watch) { gDialogWatch = std::move(watch); }
 
 bool ModalDialogRunning() { return gModalDepth > 0; }
 
+int ModalDialogDepth() { return gModalDepth; }
+
 ModalDialogRun::ModalDialogRun() { ++gModalDepth; }
 
 ModalDialogRun::~ModalDialogRun() {

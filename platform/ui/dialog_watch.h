@@ -15,6 +15,8 @@ struct DialogWatch {
 void WatchDialogs(DialogWatch watch);
 // True while a modal dialog runs.
 bool ModalDialogRunning();
+// The number of modal dialogs running, one within the other.
+int ModalDialogDepth();
 
 // Dialog's side: around a modal run.
 class ModalDialogRun {

@@ -98,7 +98,12 @@ int QtUserChannel::MessageBox(const std::string& text, const std::string& captio
 }
 
 void QtUserChannel::SetStatusText(const std::string& text) {
+  statusText_ = text;
   if (statusSink_) statusSink_(QString::fromStdString(text));
+}
+
+void QtUserChannel::ClearStatusText(const std::string& text) {
+  if (statusText_ == text) SetStatusText("");
 }
 
 bool QtUserChannel::EscapePressed() { return PollEscape(); }

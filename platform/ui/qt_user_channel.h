@@ -25,6 +25,7 @@ class QtUserChannel : public UserChannel {
   // and single '\r' or '\n' break the line once.
   int MessageBox(const std::string& text, const std::string& caption, unsigned style) override;
   void SetStatusText(const std::string& text) override;
+  void ClearStatusText(const std::string& text) override;
   // PollEscape: the windows go on painting while a calculation runs.
   bool EscapePressed() override;
   void PlaySound(const std::string& path) override;
@@ -37,6 +38,7 @@ class QtUserChannel : public UserChannel {
 
  private:
   StatusSink statusSink_;
+  std::string statusText_;  // the last text set
   RangeChooser rangeChooser_;
   SoundPlayer sounds_;
 };

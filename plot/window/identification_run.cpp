@@ -16,6 +16,7 @@
 #include "foundation/constants.h"
 #include "foundation/projectile.h"
 #include "platform/system/progress_gauge.h"
+#include "platform/system/user_channel.h"
 #include "plot/ident_cell_axis.h"
 #include "plot/ident_run_plan.h"
 #include "plot/mc_event_source.h"
@@ -42,6 +43,10 @@ std::string RemainingText(double percent, double seconds) {
 }
 
 bool IsPosition(int code) { return code == kIdX || code == kIdX2 || code == kIdY; }
+
+constexpr const char* kNothingToSampleText =
+    "No calculated nucleus of this plot is left to sample.\n"
+    "Calculate the nuclei and open the plot again.";
 
 }  // namespace
 
@@ -76,7 +81,15 @@ void TGraph2::FollowLine() {
 
 void TGraph2::LineEdited() {
   FollowLine();
+  if (!lost_.empty()) RunControl().CmPauseMonteCarlo();
   Invalidate();
+}
+
+bool TGraph2::TellWhyItCannotGoOn() {
+  FollowLine();
+  if (lost_.empty()) return false;
+  User().MessageBox(BlockLeftTheLineText(lost_), kAttentionCaption, mb::kIconInformation);
+  return true;
 }
 
 void TGraph2::PrepareRun() {
@@ -95,6 +108,13 @@ void TGraph2::PrepareRun() {
       [this](int entry) { return SelectedForRun(entry); },
       [start](int entry) { return RateAtBlock(start, entry, false); });
   const int cells = static_cast<int>(plan.entries.size());
+  if (cells == 0) {
+    StopProgress();
+    popup.Finish();
+    User().MessageBox(kNothingToSampleText, kAttentionCaption, mb::kIconInformation);
+    RequestClose();
+    return;
+  }
   beamPerRate_ = (gProjectile ? gProjectile->GetIntensity(kPps) : 0) / std::max(plan.summedRate, 1e-50);
   sampler_ = std::make_unique<MonteCarloPlot>(
       cells, true, std::array<const double*, 3>{plan.weights[0].data(), plan.weights[1].data(), plan.weights[2].data()});

@@ -9,7 +9,9 @@
 // distributions come from the nucleus's transmission and traces. The window
 // follows the line: after an edit its header, axis titles and calibrations are
 // those of its detector blocks as they are now; a detector block that left the
-// line is named in the header, and Start reports it and closes the window.
+// line is named in the header and stops a run, Start reports it and closes the
+// window, and Continue reports it and stays paused. Start with no calculated
+// nucleus left to sample says so and closes the window.
 
 #include <array>
 #include <memory>
@@ -55,6 +57,7 @@ class TGraph2 : public TMcGraph, private LineFollower {
  protected:
   void PrepareRun() override;
   void AddRateFigures(McRates& rates) const override;
+  bool TellWhyItCannotGoOn() override;
 
  private:
   void Fail(const std::string& text, int mainWindowCommand);

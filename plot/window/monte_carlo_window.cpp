@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/calculation_hold.h"
 #include "foundation/escape_poll.h"
 #include "plot/colour_scale.h"
 #include "plot/contour.h"
@@ -29,6 +30,7 @@ namespace zefa {
 namespace {
 
 constexpr int kRunTimer = 1;
+constexpr int kWaitingInterval = 50;  // ms between looks while no slice may run
 constexpr double kRepaintInterval = 0.1;  // s between repaints of a running run
 constexpr int kEscapeKey = Qt::Key_Escape;
 // Overwrite prompt, hidden read-only box, path and file must exist.
@@ -59,7 +61,8 @@ CountColours ClassColours(bool colours) {
 
 }  // namespace
 
-TMcGraph::TMcGraph(QWidget* owner, int mode, int variant) : TGraph(owner, mode, variant), control_(mode, *this) {
+TMcGraph::TMcGraph(QWidget* owner, int mode, int variant)
+    : TGraph(owner, mode, variant), control_(mode, *this), modalDepth_(ui::ModalDialogDepth()) {
   runButton_ = new QPushButton("Start", this);
   runButton_->setProperty("id", kCmStartRun);
   runButton_->setFocusPolicy(Qt::NoFocus);
@@ -69,7 +72,7 @@ TMcGraph::TMcGraph(QWidget* owner, int mode, int variant) : TGraph(owner, mode, 
     ShowToolBox(false);
     if (Mode() == kPlotMcFission) gFissionRunState = 1;
     if (run_) run_->Begin(NowSeconds());
-    SetTimer(kRunTimer, 0);
+    ScheduleSlices(false);
   });
   OnCommand(kCmStopRun, [this] {
     KillTimer(kRunTimer);
@@ -85,7 +88,7 @@ TMcGraph::TMcGraph(QWidget* owner, int mode, int variant) : TGraph(owner, mode, 
     PrepareCells();  // the counted cells again, each with its strict class
     control_.CmContinueAcquisition();
     if (run_) run_->Begin(NowSeconds());
-    SetTimer(kRunTimer, 0);
+    ScheduleSlices(false);
   });
   OnCommand(kCmPauseMonteCarlo, [this] { control_.CmPauseMonteCarlo(); });
   OnCommand(kCmSwapAxes, [this] { SwapAxes(); });
@@ -298,10 +301,26 @@ std::unique_ptr<distribution2> TMcGraph::ProjectFirstPlot(int kind, ValueRange& 
   return projection;
 }
 
+bool TMcGraph::SliceMayRun() const {
+  // A calculation's workers and the calculation itself read what a slice may
+  // replace. A modal dialog the window was not opened from (a matter dialog
+  // editing its block in place) may still be cancelled: what it changed is
+  // judged once, at the first slice after it closed.
+  return !CalculationHeld() && ui::ModalDialogDepth() <= modalDepth_;
+}
+
+void TMcGraph::ScheduleSlices(bool waiting) {
+  waiting_ = waiting;
+  SetTimer(kRunTimer, waiting ? kWaitingInterval : 0);
+}
+
 void TMcGraph::RunSlice() {
-  // No slice while a modal dialog (a matter dialog editing its block in place) may still be
-  // cancelled: what it changed is judged once, at the first slice after it closed.
-  if (!run_ || !McRunGoing(control_.State()) || ui::ModalDialogRunning()) return;
+  if (!run_ || !McRunGoing(control_.State())) return;
+  if (!SliceMayRun()) {
+    if (!waiting_) ScheduleSlices(true);
+    return;
+  }
+  if (waiting_) ScheduleSlices(false);
   FollowSettings();
   const McSliceRun::Stop stop = run_->RunSlice(sliceEvents_);
   const double now = NowSeconds();

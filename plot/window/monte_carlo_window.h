@@ -5,6 +5,9 @@
 // that paint the cells whose class rises into a backing image, which the
 // paint shows over the plot's inner area with the run statistics box. No
 // input is dropped: resizing, clicks and keys reach the window between slices.
+// A slice is work like a command: none runs while a calculation holds the
+// program (its Escape polls, a scan's pause, a batch) or while a modal dialog
+// runs that the window was not opened from; the run waits and goes on after.
 
 #include <QPushButton>
 #include <memory>
@@ -47,8 +50,10 @@ class TMcGraph : public TGraph, public McRunWindow {
   const McCellRaster& Raster() const { return raster_; }
   QPushButton* RunButton() const { return runButton_; }
   // Runs one slice as the timer does; the window repaints at most every 0.1 s while the
-  // run goes and once when it stops.
+  // run goes and once when it stops. Where no slice may run it only waits.
   void RunSlice();
+  // No calculation holds the program and no modal dialog runs but those the window was opened from.
+  bool SliceMayRun() const;
 
   // McRunWindow
   void SendCommand(int id) override;
@@ -146,6 +151,8 @@ class TMcGraph : public TGraph, public McRunWindow {
   // The run statistics box of the first plot, once the run has started.
   void ShowStatistics();
   void StopOnEscape();
+  // The run's timer: at once while slices may run, else at the waiting interval.
+  void ScheduleSlices(bool waiting);
   // Swaps the axes of the plots and moves every counted cell with them.
   void SwapAxes();
 
@@ -162,6 +169,8 @@ class TMcGraph : public TGraph, public McRunWindow {
   bool closedByRun_ = false;
   bool axesSwapped_ = false;
   int sliceEvents_ = 20000;
+  int modalDepth_ = 0;   // the modal dialogs running when the window was made
+  bool waiting_ = false;  // the timer is at the waiting interval
   double lastRepaint_ = 0;  // s
   QPushButton* runButton_ = nullptr;
   std::string titleBeforeNotice_;  // the title a notice was added to; empty without one

@@ -12,6 +12,7 @@
 #include "plot/mc_event_source.h"
 #include "plot/window/monte_carlo_window.h"
 #include "plot/window/plot_window_commands.h"
+#include "platform/ui/window_beyond_dialog.h"
 #include "reactions/monte_carlo_fission_plot.h"
 #include "settings/program_options.h"
 #include "tools/calculators/fission_fragment_plot.h"
@@ -85,6 +86,7 @@ TMcGraph* ShowFragmentPlot(QWidget* parent, ReactionCinematiqueDistribution& rea
                            std::unique_ptr<McEventSource> source) {
   auto* window = new TMcGraph(parent, kPlotMcFission, 0);
   window->setAttribute(Qt::WA_DeleteOnClose, !setup.batch);
+  if (!setup.batch) KeepBeyondOwningDialogs(*window);  // its sampler owns copies of what it samples
   window->SetTitle(FragmentPlotTitle(reaction, setup.settings, setup.finalChosen).c_str());
   window->CreatePlots(1, false);
   TMyPlot& plot = window->Plot(0);

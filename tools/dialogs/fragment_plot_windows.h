@@ -38,7 +38,8 @@ struct FragmentPlotSetup {
 
 // Shows the window maximised and starts its run (one left click). Without a
 // source the events come from a MonteCarloFissionPlot of the reaction; for the
-// excited fragment C* it samples without acceptances.
+// excited fragment C* it samples without acceptances. But in a batch, the
+// window stays open when the dialogs it was opened from close.
 TMcGraph* ShowFragmentPlot(QWidget* parent, ReactionCinematiqueDistribution& reaction, const FragmentPlotSetup& setup,
                            std::unique_ptr<McEventSource> source = nullptr);
 

@@ -419,10 +419,14 @@ TEST_F(DbaseTest, AWriteAfterAnotherProgramsChangeKeepsThatChange) {
     EXPECT_EQ(FileKeys(), c.keys) << c.name;
     rawdbf::File file;
     ASSERT_TRUE(rawdbf::Read(ReadBytes(path_), file));
-    if (*c.lastExcess) EXPECT_EQ(file.records.back().values[4], c.lastExcess) << c.name;
+    if (*c.lastExcess) {
+      EXPECT_EQ(file.records.back().values[4], c.lastExcess) << c.name;
+    }
     EXPECT_EQ(d_changes(), changes + (c.status == kDbfOk ? 2 : 1)) << c.name << ": read again, then written";
     EXPECT_EQ(db_.table.Serialize(), ReadBytes(path_)) << c.name << ": the table is the file";
-    if (c.status == kDbfChangedOnDisk) EXPECT_EQ(d_getfld(db_, 5), "-20.0000     ") << c.name;
+    if (c.status == kDbfChangedOnDisk) {
+      EXPECT_EQ(d_getfld(db_, 5), "-20.0000     ") << c.name;
+    }
   }
 }
 

@@ -340,6 +340,44 @@ TEST_F(IdentificationWindowTest, TheHeaderFollowsItsDetectorBlocksAndStartNamesO
   }
 }
 
+// Start, Stop, the dE detector deleted in a command: Continue names the block
+// and the run stays paused.
+TEST_F(IdentificationWindowTest, ContinueNamesADetectorGone) {
+  const auto plot = RfPlot(3);
+  McRunControl& run = plot->RunControl();
+  run.PressRunButton();
+  ASSERT_NE(plot->Sampler(), nullptr);
+  run.PressRunButton();
+  ASSERT_EQ(run.State(), kMcPaused);
+  BLOCK* dE = FindBlockOfKind(kMaterialBlock, 2);
+  ASSERT_NE(dE, nullptr);
+  const std::string label = dE->GetLabel();
+  {
+    const BackgroundWorkHold command;
+    delete dE;
+  }
+  QApplication::processEvents();
+  const std::size_t messages = Channel().Messages().size();
+  run.PressRunButton();
+  EXPECT_EQ(run.State(), kMcPaused);
+  ASSERT_EQ(Channel().Messages().size(), messages + 1);
+  EXPECT_EQ(Channel().Messages().back().text, BlockLeftTheLineText(label));
+  RestoreTraces();
+}
+
+// The results cleared after the window opened: Start says that no calculated
+// nucleus is left to sample and closes the window.
+TEST_F(IdentificationWindowTest, StartWithoutCalculatedNucleiSaysSo) {
+  const auto cleared = RfPlot(3);
+  ClearResults();
+  cleared->RunControl().PressRunButton();
+  EXPECT_EQ(cleared->Sampler(), nullptr);
+  EXPECT_TRUE(cleared->CloseRequested());
+  ASSERT_FALSE(Channel().Messages().empty());
+  EXPECT_EQ(Channel().Messages().back().text.rfind("No calculated nucleus of this plot is left to sample.", 0), 0u);
+  RestoreTraces();
+}
+
 TEST_F(IdentificationWindowTest, ADetectorWithoutThicknessGetsOneAndTheWindowCloses) {
   BLOCK_Compound* stop = TofLine(0);
   Store(Fragment(40, 50, kProjectileFragmentation, 1e3));

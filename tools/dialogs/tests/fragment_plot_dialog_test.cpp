@@ -225,6 +225,47 @@ TEST_F(FragmentPlotDialogTest, DifferentialCrossSectionDialogOpensItForATwoBodyR
   gTwoBodyFragmentPlot = nullptr;
 }
 
+// The differential cross-section dialog run modally, as the cross-section
+// value dialog runs it: its "2D Kinematics (MC)" plot counts while the dialog
+// is open, and stays open, counting, under the dialog's owner once it closed.
+TEST_F(FragmentPlotDialogTest, TheTwoBodyPlotOfAModalDialogCountsAndOutlivesIt) {
+  gTwoBodyFragmentPlot = RunTwoBodyFragmentPlot;
+  const ReactionCinematiqueDistribution dp(5, Celement(1, 1, 1), 0, Celement(6, 6, 6), 0, Celement(1, 0, 1), 0,
+                                           Celement(6, 7, 6), 0, false);
+  DifCcross user;
+  user.SetAngularTable({{0, 10}, {60, 5}, {120, 2}, {180, 1}});
+  QWidget owner;
+  QPointer<TMcGraph> window;
+  double countedInTheDialog = 0;
+  const auto countSlices = [&window] {
+    window->SetSliceEvents(8000);
+    for (int i = 0; i < 3; ++i) window->RunSlice();
+    return window->Counters().TriedTotal();
+  };
+  testing_support::WhenModalShows<T_DifCSFileDlg>([&](T_DifCSFileDlg& files) {
+    testing_support::WhenModalShows<TFisDlgPlotDlg>([](TFisDlgPlotDlg& plot) { ClickControl(plot, kIdOk); });
+    ClickControl(files, kDifMonteCarlo);
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* graph = qobject_cast<TMcGraph*>(w); graph && graph->isVisible()) window = graph;
+    ASSERT_TRUE(window);
+    window->resize(900, 650);
+    testing_support::Render(*window);  // a paint lays the cells
+    countedInTheDialog = countSlices();
+    ClickControl(files, kIdCancel);
+  });
+  {
+    T_DifCSFileDlg files(&owner, &user, dp, kDifferentialInReaction);
+    files.Execute();
+  }
+  EXPECT_GT(countedInTheDialog, 0);
+  ASSERT_TRUE(window) << "the plot closed with its dialog";
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->parentWidget(), &owner);
+  EXPECT_GT(countSlices(), countedInTheDialog);
+  delete window.data();
+  gTwoBodyFragmentPlot = nullptr;
+}
+
 TEST_F(FragmentPlotDialogTest, TkePlotAndBatchChartsRender) {
   // 40Ca at 60 MeV: 17 splits with the barrier formula's excitation.
   const ReactionCinematique calcium(1, Celement(20, 20, 20), 60, Celement(6, 6), 0, Celement(12, 12, 12), 0,
