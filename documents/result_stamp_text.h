@@ -19,6 +19,10 @@ namespace zefa {
 // counts of the mass tables, of the nuclide and isomer databases, of the
 // nuclide states and of the fission-barrier tables.
 std::string ResultStampText();
+// The options only the Monte Carlo transmission reads (OptionEntersMonteCarlo),
+// as the options file writes them: what the Monte Carlo plots' own stamp holds
+// beside the results' stamp.
+std::string MonteCarloSettingsText();
 // The source of the model caches' digest (UseModelSettingsSource,
 // settings/model_settings_digest.h): ResultStampText less what no cached
 // model reads (the blocks behind the stripper, the user cross sections, the
