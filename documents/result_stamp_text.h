@@ -35,7 +35,7 @@ std::string ModelSettingsText(ModelSettingsForm form);
 // half-life and fission-barrier tables and the ionization potentials by
 // theirs, as a digest: what a document keeps beside its results, equal in
 // every process for equal inputs.
-// It begins with the number of its form ("3:"), which grows whenever what the
+// It begins with the number of its form ("4:"), which grows whenever what the
 // stamp holds changes.
 std::string DocumentResultsStamp();
 // What a document keeps beside results calculated with other settings than
