@@ -4,6 +4,7 @@
 #include "foundation/text_format.h"
 #include "platform/ui/system_dialogs.h"
 #include "settings/program_ini.h"
+#include "settings/setting_controls.h"
 
 namespace zefa::ui {
 
@@ -23,17 +24,13 @@ constexpr int kBorderSwatch = 15353;
 constexpr int kIdentDefaultBox = 10519;
 
 constexpr int kShowModeRadio = 15301;    // + show mode
-constexpr int kShowModeCount = 3;
 constexpr int kColourModeRadio = 15321;  // + colour mode
-constexpr int kColourModeCount = 6;
 constexpr int kItalicBox = 15330;
 constexpr int kBoldBox = 15331;
 constexpr int kUnderlineBox = 15332;
 constexpr int kHeightList = 15340;
 constexpr int kWidthList = 15341;
 constexpr int kShiftList = 15342;
-constexpr int kLowestChange = -3;
-constexpr int kChangeCount = 10;  // -3 .. +6
 
 constexpr const char* kShowModeNames[] = {"Always", "If good seen", "Never"};
 constexpr const char* kColourModeNames[] = {"Black Color", "White Color", "Black+Shading",
@@ -134,26 +131,26 @@ void TIdentOptionDlg::SetupWindow() {
   SetChecked(kItalicBox, style_.italic != 0);
   SetChecked(kBoldBox, style_.bold != 0);
   SetChecked(kUnderlineBox, style_.underline != 0);
-  if (style_.show >= 0 && style_.show < kShowModeCount) SetChecked(kShowModeRadio + style_.show);
-  if (style_.colour >= 0 && style_.colour < kColourModeCount) SetChecked(kColourModeRadio + style_.colour);
+  if (style_.show >= 0 && style_.show < kLabelShowModeCount) SetChecked(kShowModeRadio + style_.show);
+  if (style_.colour >= 0 && style_.colour < kLabelEffectCount) SetChecked(kColourModeRadio + style_.colour);
   std::vector<std::string> changes;
-  for (int i = 0; i < kChangeCount; ++i) changes.push_back(Format("%+1d", kLowestChange + i));
+  for (int i = 0; i < kLabelChangeCount; ++i) changes.push_back(Format("%+1d", kLowestLabelChange + i));
   for (const auto& [id, value] : {std::pair{kWidthList, style_.width}, std::pair{kHeightList, style_.height},
                                   std::pair{kShiftList, style_.vshift}}) {
     FillList(id, changes);
-    SelectIndex(id, value - kLowestChange);
+    SelectIndex(id, value - kLowestLabelChange);
   }
 }
 
 void TIdentOptionDlg::CmOk() {
-  style_.show = FirstTicked(*this, kShowModeRadio, kShowModeCount, style_.show);
-  style_.colour = FirstTicked(*this, kColourModeRadio, kColourModeCount, style_.colour);
+  style_.show = FirstTicked(*this, kShowModeRadio, kLabelShowModeCount, style_.show);
+  style_.colour = FirstTicked(*this, kColourModeRadio, kLabelEffectCount, style_.colour);
   style_.italic = IsChecked(kItalicBox) ? 1 : 0;
   style_.bold = IsChecked(kBoldBox) ? 1 : 0;
   style_.underline = IsChecked(kUnderlineBox) ? 1 : 0;
-  style_.width = SelectedIndex(kWidthList) + kLowestChange;
-  style_.height = SelectedIndex(kHeightList) + kLowestChange;
-  style_.vshift = SelectedIndex(kShiftList) + kLowestChange;
+  style_.width = SelectedIndex(kWidthList) + kLowestLabelChange;
+  style_.height = SelectedIndex(kHeightList) + kLowestLabelChange;
+  style_.vshift = SelectedIndex(kShiftList) + kLowestLabelChange;
   CloseWindow(kIdOk);
 }
 

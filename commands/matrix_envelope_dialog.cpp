@@ -5,6 +5,7 @@
 #include "settings/global_objects.h"
 #include "settings/program_ini.h"
 #include "settings/program_options.h"
+#include "settings/setting_controls.h"
 
 namespace zefa::ui {
 
@@ -17,10 +18,10 @@ struct EnvelopeRadios {
 };
 
 constexpr EnvelopeRadios kEnvelopeRadioGroups[] = {
-    {kEnvelopeComponentsFirst, 3, &ProgramOptions::EnvelopeXY},
-    {kEnvelopeMatricesFirst, 3, &ProgramOptions::EnvelopeMatrix},
-    {kEnvelopeDimensionFirst, 2, &ProgramOptions::EnvelopeDimension},
-    {kEnvelopeElementsFirst, 3, &ProgramOptions::EnvelopeDiagonal},
+    {kEnvelopeComponentsFirst, kEnvelopeXYCount, &ProgramOptions::EnvelopeXY},
+    {kEnvelopeMatricesFirst, kEnvelopeMatrixCount, &ProgramOptions::EnvelopeMatrix},
+    {kEnvelopeDimensionFirst, kEnvelopeDimensionCount, &ProgramOptions::EnvelopeDimension},
+    {kEnvelopeElementsFirst, kEnvelopeDiagonalCount, &ProgramOptions::EnvelopeDiagonal},
 };
 
 struct EnvelopeBox {

@@ -44,8 +44,9 @@ bool PenetrableWithinDoubles(double eta, double rho) {
 }  // namespace
 
 int BarrierWidthsCF(const BarrierChannel& channel) {
-  if (channel.r0 <= 0) return -1;
-  if (channel.Q <= 0 || channel.lmax < 0) return -2;
+  if (!(channel.r0 > 0)) return -1;
+  if (!(channel.Q > 0) || channel.lmax < 0) return -2;
+  if (channel.lmax > kMostWidthOrbital) return kWidthsOrbitalTooHigh;
   const double Q = channel.Q;
   const double mu = ReducedMass(channel), R = ChannelRadius(channel);
   const double muc2 = mu * kWidthCodeMass;
@@ -53,6 +54,7 @@ int BarrierWidthsCF(const BarrierChannel& channel) {
   const double beta = std::sqrt(2 * Q / muc2);
   const double eta = channel.Z1 * channel.Z2 * kWidthCodeE2 / (kWidthCodeHbarC * beta);
   const double rho = k * R;
+  if (!std::isfinite(eta) || !(rho > 0)) return -2;
   const int n = channel.lmax + 1;
   if (!PenetrableWithinDoubles(eta, rho)) {
     gDecayWidths.assign(n, 0.0);
@@ -60,6 +62,7 @@ int BarrierWidthsCF(const BarrierChannel& channel) {
   }
   std::vector<double> F(n), G(n), Fp(n), Gp(n);
   const int status = CoulombFunctionsCF(rho, eta, 0, channel.lmax, F, G, Fp, Gp);
+  if (status == kCoulombBeyondBound) return kWidthsBeyondBound;
   if (status != 0) return status;
   const double W = 58213.5 / (mu * 938 * R * R);
   gDecayWidths.assign(n, 0.0);
@@ -68,18 +71,22 @@ int BarrierWidthsCF(const BarrierChannel& channel) {
 }
 
 int BarrierWidthsSeries(const BarrierChannel& channel) {
-  if (channel.Z1 <= 0 || channel.Z2 <= 0) return -1;
-  if (channel.r0 <= 0 || channel.Q <= 0 || channel.lmax < 0) return -2;
-  if (channel.A1 <= 0 || channel.A2 <= 0) return -3;
+  if (!(channel.Z1 > 0) || !(channel.Z2 > 0)) return -1;
+  if (!(channel.r0 > 0) || !(channel.Q > 0) || channel.lmax < 0) return -2;
+  if (!(channel.A1 > 0) || !(channel.A2 > 0)) return -3;
+  if (channel.lmax > kMostWidthOrbital) return kWidthsOrbitalTooHigh;
   const double Q = channel.Q;
   const double mu = ReducedMass(channel), R = ChannelRadius(channel);
   const double eta = 0.15748 * channel.Z1 * channel.Z2 * std::sqrt(mu / Q);
   const double rho = 0.21874 * R * std::sqrt(mu * Q);
   const int n = channel.lmax + 1;
-  gDecayWidths.assign(n, 0.0);
-  if (!PenetrableWithinDoubles(eta, rho)) return 1;
+  if (!PenetrableWithinDoubles(eta, rho)) {
+    gDecayWidths.assign(n, 0.0);
+    return 1;
+  }
   std::vector<double> F(n), Fp(n), G(n), Gp(n);
-  CoulombFunctionsSeries(eta, rho, channel.lmax, {F, Fp, G, Gp}, 1);
+  if (CoulombFunctionsSeries(eta, rho, channel.lmax, {F, Fp, G, Gp}, 1) != 0) return kWidthsBeyondBound;
+  gDecayWidths.assign(n, 0.0);
   const double W = 38809 / (mu * 938 * R * R);
   for (int l = 0; l < n; ++l) gDecayWidths[l] = ChannelWidth(W, rho, F[l], G[l], false);
   return 1;

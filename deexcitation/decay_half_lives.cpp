@@ -114,14 +114,16 @@ namespace {
 constexpr double kWidthToHalfLife = 6.582119569e-22 * 0.6931471805599453;
 
 // The orbital momentum of an emission: l = setting - 1, or from the shell
-// model for the Z-th proton with the setting 0.
+// model for the Z-th proton with the setting 0; -1 (none) for a negative setting.
 int EmissionOrbital(int setting, int Z) {
   static const Shell kProtonShell;
+  if (setting < 0) return -1;
   return setting != 0 ? setting - 1 : kProtonShell.FindOrbital(Z);
 }
 
 // The half-life of emitting (A2, Z2) with orbital momentum l and decay
-// energy Q, at most the cap; -777 when the width code refuses the channel.
+// energy Q, at most the cap; -777 when the width code refuses the channel
+// (its status says why: an orbital above kMostWidthOrbital among them).
 double EmissionHalfLife(const Celement& nucleus, int A2, int Z2, int l, int lowestLmax, double Q) {
   if (l < 0) return kAbsentValue;
   const double r0 = gOptions ? gOptions->ProtonDecayRadius : 1.17;

@@ -74,10 +74,15 @@ constexpr KeyPattern kOptionsOutsideRates[] = {
     {"RadiationRes", "*"},
 };
 
+// The Monte Carlo switches and widths, which no analytic rate reads (but the
+// two display choices above).
+constexpr KeyPattern kMonteCarloOptions[] = {{"MC_options", "*"}};
+
 // Document keys that enter no rate: the file's own texts, the keys that set
 // the options above, the user cross sections' count and keeping (their
-// entries are stamped themselves), the Monte Carlo plots' axes and gates, the
-// previous area offered again, the scheme's angle, the unread delta peak and
+// entries are stamped themselves), the Monte Carlo options, the plots' axes
+// and gates and the isotope source the dialog opens with, the previous area
+// offered again, the scheme's angle, the unread delta peak and
 // secondary-target projectile range.
 constexpr KeyPattern kDocumentOutsideRates[] = {
     {"general", "*"},
@@ -100,20 +105,18 @@ constexpr KeyPattern kDocumentOutsideRates[] = {
     {"gamma_detection", "*"},
     {"sec_target", "Pr_*"},
     {"previous", "*"},
-    {"MC_options", "d*sel"},
-    {"MC_options", "dAZQ_*"},
-    {"MC_options", "dVEL_*"},
-    {"MC_options", "envelope_show"},
-    {"MC_options", "XY_orientation"},
-    {"MC_options", "G*_gate"},
-    {"MC_options", "G*_component"},
+    {"MC_options", "*"},
     {"Levmar_fit", "*"},
 };
 
 }  // namespace
 
 bool OptionEntersRates(std::string_view section, std::string_view key) {
-  return !Listed(kOptionsOutsideRates, section, key);
+  return !Listed(kOptionsOutsideRates, section, key) && !Listed(kMonteCarloOptions, section, key);
+}
+
+bool OptionEntersMonteCarlo(std::string_view section, std::string_view key) {
+  return Listed(kMonteCarloOptions, section, key) && !Listed(kOptionsOutsideRates, section, key);
 }
 
 bool DocumentKeyEntersRates(std::string_view section, std::string_view key) {

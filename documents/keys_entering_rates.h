@@ -11,6 +11,9 @@ namespace zefa {
 
 // A key of the options file, by its section and name (a colour by its name).
 bool OptionEntersRates(std::string_view section, std::string_view key);
+// A key of the options file only the Monte Carlo transmission reads: it enters
+// the Monte Carlo plots' own stamp (MonteCarloSettingsText), not the results'.
+bool OptionEntersMonteCarlo(std::string_view section, std::string_view key);
 // A key of the experiment document's main part, by its section and name.
 bool DocumentKeyEntersRates(std::string_view section, std::string_view key);
 

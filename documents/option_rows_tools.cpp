@@ -40,6 +40,7 @@
 #include "settings/secondary_target_options.h"
 #include "tools/fitting/fit_settings.h"
 #include "tools/nucleardata/gamma_detection.h"
+#include "tools/nucleardata/radiation_integrator.h"
 #include "tools/nucleardata/radiation_settings.h"
 #include "tools/setup/msp144_settings.h"
 
@@ -303,9 +304,13 @@ void AddSecondMask(OptionKeyTable& t) {
       .Double("DecayTime", &ir.decayTime, 100, "%.4e");
   t.Section(kSecondMaskGroup + 2, "RadiationRes")
       .Double("AbsErr", &o.RadiationAbsErr, 1e-11, "%.3e")
+      .Within(kRadiationAbsErrRange)
       .Double("RelErr", &o.RadiationRelErr, 0.001, "%.3e")
+      .Within(kRadiationRelErrRange)
       .Double("Y_threshold", &o.RadiationYThreshold, 1e-10, "%.3e")
+      .Within(kRadiationThresholdRange)
       .Int("model", &o.RadiationModel, 3)
+      .Within({0, kRadiationModelCount - 1.0, true, true, "", true})
       .Int("Nimplant", &o.RadiationNimplant, 100)
       .Within(kNonNegativeCountRange)
       .Int("Nfinal", &o.RadiationNfinal, 100)

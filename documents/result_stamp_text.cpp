@@ -15,6 +15,8 @@
 #include "platform/dbase/dbase.h"
 #include "documents/differential_sections.h"
 #include "documents/experiment_writer.h"
+#include "documents/keys_entering_rates.h"
+#include "documents/options_file.h"
 #include "settings/databases.h"
 #include "settings/program_ini.h"
 
@@ -25,8 +27,8 @@ namespace {
 // The form of what the stamp holds, to be raised with every change of it. Form
 // 1, a bare digest, held the program settings that feed only the decay
 // calculators and the Isotopes window too; form 2 lacked the ionization
-// potentials.
-constexpr int kResultsStampForm = 3;
+// potentials; form 3 held the Monte Carlo options.
+constexpr int kResultsStampForm = 4;
 
 std::string FormPrefix() { return Format("%d:", kResultsStampForm); }
 
@@ -108,6 +110,10 @@ std::string TableChangesText() {
 }  // namespace
 
 std::string ResultStampText() { return SettingsStampText() + TableChangesText(); }
+
+std::string MonteCarloSettingsText() {
+  return OptionsText([](const IniKey& key) { return OptionEntersMonteCarlo(key.section, key.key); });
+}
 
 std::string ModelSettingsText(ModelSettingsForm form) {
   const ModelSettingsParts parts = PartsOfForm(form);

@@ -19,6 +19,10 @@ namespace zefa {
 // counts of the mass tables, of the nuclide and isomer databases, of the
 // nuclide states and of the fission-barrier tables.
 std::string ResultStampText();
+// The options only the Monte Carlo transmission reads (OptionEntersMonteCarlo),
+// as the options file writes them: what the Monte Carlo plots' own stamp holds
+// beside the results' stamp.
+std::string MonteCarloSettingsText();
 // The source of the model caches' digest (UseModelSettingsSource,
 // settings/model_settings_digest.h): ResultStampText less what no cached
 // model reads (the blocks behind the stripper, the user cross sections, the
@@ -31,7 +35,7 @@ std::string ModelSettingsText(ModelSettingsForm form);
 // half-life and fission-barrier tables and the ionization potentials by
 // theirs, as a digest: what a document keeps beside its results, equal in
 // every process for equal inputs.
-// It begins with the number of its form ("3:"), which grows whenever what the
+// It begins with the number of its form ("4:"), which grows whenever what the
 // stamp holds changes.
 std::string DocumentResultsStamp();
 // What a document keeps beside results calculated with other settings than

@@ -169,6 +169,7 @@ bool ReadNumberToken(const char*& position, double& value) {
   const char* end = TokenEnd(token);
   char* parsed = nullptr;
   const std::string text(token, end);
+  if (text.find_first_of("xX") != std::string::npos) return false;  // hexadecimal
   const double read = std::strtod(text.c_str(), &parsed);
   if (parsed != text.c_str() + text.size() || !std::isfinite(read)) return false;
   value = read;

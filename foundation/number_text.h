@@ -50,7 +50,8 @@ const char* ReadShortToken(std::int16_t& out, const char* position);
 const char* ReadDoubleToken(double& out, const char* position);
 const char* ReadFloatToken(float& out, const char* position);
 // Strict form for files that must hold numbers: reads the next token, which
-// must be a finite number as a whole ("1.5x", words and NaN are refused), and
+// must be a finite decimal number as a whole ("1.5x", "0x10", words and NaN
+// are refused), and
 // moves `position` past it (nullptr at the end of the line). False, with both
 // left alone, when the line holds no such token.
 bool ReadNumberToken(const char*& position, double& value);

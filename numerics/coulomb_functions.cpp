@@ -18,6 +18,9 @@ constexpr double kRescaleAbove = 1e250;
 // Inside the turning point the second fraction's imaginary part is 1/(F^2 +
 // G^2); above this G it has lost too many digits against the real part.
 constexpr double kCarryAboveG = 100;
+// The most Taylor steps a solution is carried by: far more than any barrier
+// of a nucleus asks, few enough to end at once.
+constexpr double kMostCarrySteps = 100000;
 
 // The coefficients of the recurrences in l (Abramowitz-Stegun 14.2.1-14.2.2):
 // u'_L = R_L u_(L-1) - S_L u_L and u'_L = S_(L+1) u_L - R_(L+1) u_(L+1), L >= 1.
@@ -117,11 +120,13 @@ double JwkbIrregular(double rho, double eta, double L) {
 // Carries u and u' of the l = 0 Coulomb equation x u'' = (2 eta - x) u from
 // x0 to x1 by Taylor steps no longer than 1 nor than half the distance to
 // the origin; each series is summed until its terms change neither value.
-void CarryCoulombSolution(double eta, double x0, double x1, double& u, double& up) {
+// False, leaving u and u' alone, when that takes more than kMostCarrySteps.
+bool CarryCoulombSolution(double eta, double x0, double x1, double& u, double& up) {
   const double span = x1 - x0;
-  if (span == 0) return;
-  const int steps = std::max(static_cast<int>(std::fabs(span)) + 1,
-                             static_cast<int>(std::ceil(std::fabs(span) / (0.5 * std::min(x0, x1)))));
+  if (span == 0) return true;
+  const double stepCount = std::max(std::floor(std::fabs(span)) + 1, std::ceil(std::fabs(span) / (0.5 * std::min(x0, x1))));
+  if (!(stepCount > 0 && stepCount <= kMostCarrySteps)) return false;
+  const int steps = static_cast<int>(stepCount);
   const double h = span / steps;
   double x = x0;
   for (int s = 0; s < steps; ++s, x = x0 + s * h) {
@@ -143,6 +148,7 @@ void CarryCoulombSolution(double eta, double x0, double x1, double& u, double& u
     u = value;
     up = slope;
   }
+  return true;
 }
 
 // F, G and G' at L from F'/F, its sign and the second fraction at rho.
@@ -167,7 +173,7 @@ int IrregularFromTurningPoint(double rho, double eta, int L, double& G, double& 
   double F = 0;
   const int status = NormalizedBySecondFraction(outside, eta, 0, first.f, first.sign, F, G, Gp);
   if (status != 0) return status;
-  CarryCoulombSolution(eta, outside, rho, G, Gp);
+  if (!CarryCoulombSolution(eta, outside, rho, G, Gp)) return kCoulombBeyondBound;
   for (int l = 0; l < L; ++l) StepUpInL(l, eta, rho, G, Gp);
   return 0;
 }
@@ -176,7 +182,7 @@ int IrregularFromTurningPoint(double rho, double eta, int L, double& G, double& 
 
 int CoulombFunctionsCF(double rho, double eta, int lmin, int lmax, std::span<double> F, std::span<double> G,
                        std::span<double> Fp, std::span<double> Gp, CoulombOutput output) {
-  if (rho <= kSmallestRho) return -1;
+  if (!(rho > kSmallestRho) || !std::isfinite(rho) || !std::isfinite(eta)) return -1;
   if (lmin <= -1 || lmax < lmin) return -2;
   const std::size_t count = lmax - lmin + 1;
   if (F.size() < count || (output != kCoulombRegular && G.size() < count) ||
@@ -235,7 +241,8 @@ int CoulombFunctionsCF(double rho, double eta, int lmin, int lmax, std::span<dou
   return 0;
 }
 
-void CoulombFunctionsSeries(double eta, double rho, int lmax, const CoulombTable& table, int conversion) {
+int CoulombFunctionsSeries(double eta, double rho, int lmax, const CoulombTable& table, int conversion) {
+  if (!(rho > 0) || !std::isfinite(rho) || !std::isfinite(eta) || lmax < 0) return -1;
   // C0 = sqrt(2 pi eta / (exp(2 pi eta) - 1)), written so that exp(2 pi eta)
   // never leaves the range of doubles.
   const double twoPiEta = 2 * std::numbers::pi * eta;
@@ -245,6 +252,7 @@ void CoulombFunctionsSeries(double eta, double rho, int lmax, const CoulombTable
   const double x = std::min(rho, 20.0);
   double bPrev = 0, b = 1, sum = 1, slopeSum = 1;
   for (int k = 2, quiet = 0; quiet < 2; ++k) {
+    if (k > kCoulombMaxTerms) return kCoulombBeyondBound;
     const double next = x * (2 * eta * b - x * bPrev) / (k * (k - 1.0));
     const double nextSum = sum + next, nextSlope = slopeSum + k * next;
     quiet = nextSum == sum && nextSlope == slopeSum ? quiet + 1 : 0;
@@ -254,7 +262,7 @@ void CoulombFunctionsSeries(double eta, double rho, int lmax, const CoulombTable
     b = next;
   }
   double F0 = c0 * x * sum, Fp0 = c0 * slopeSum;
-  CarryCoulombSolution(eta, x, rho, F0, Fp0);
+  if (!CarryCoulombSolution(eta, x, rho, F0, Fp0)) return kCoulombBeyondBound;
 
   // G_0 at rho.
   double G0 = 0, Gp0 = 0;
@@ -270,10 +278,11 @@ void CoulombFunctionsSeries(double eta, double rho, int lmax, const CoulombTable
     Gp0 = 0.70788177 / e16 *
           ((0.17282604 + 0.0035812149 * t + 0.00090739664 * t * t) / std::pow(eta, 2.0 / 3.0) -
            (1 + 0.00031746032 * t + 0.00031178247 * t * t));
-    CarryCoulombSolution(eta, 2 * eta, rho, G0, Gp0);
+    if (!CarryCoulombSolution(eta, 2 * eta, rho, G0, Gp0)) return kCoulombBeyondBound;
   } else {
     double f = 0, fp = 0;
-    CoulombFunctionsCF(rho, eta, 0, 0, {&f, 1}, {&G0, 1}, {&fp, 1}, {&Gp0, 1});
+    if (CoulombFunctionsCF(rho, eta, 0, 0, {&f, 1}, {&G0, 1}, {&fp, 1}, {&Gp0, 1}) == kCoulombBeyondBound)
+      return kCoulombBeyondBound;
   }
 
   // Regular functions downward (Miller) from far enough above lmax and the
@@ -300,7 +309,7 @@ void CoulombFunctionsSeries(double eta, double rho, int lmax, const CoulombTable
     table.Gp[l] = gp;
     StepUpInL(l, eta, rho, g, gp);
   }
-  if (conversion == 1) return;
+  if (conversion == 1) return 0;
   for (int l = 0; l <= lmax; ++l) {
     const double F = table.F[l], G = table.G[l];
     // Divided through by the larger function, so that no square overflows;
@@ -314,6 +323,7 @@ void CoulombFunctionsSeries(double eta, double rho, int lmax, const CoulombTable
     if (phase < 0) phase += 180;
     table.G[l] = phase;
   }
+  return 0;
 }
 
 }  // namespace zefa

@@ -50,7 +50,8 @@ std::string McSettingsStamp() {
   // The settings are there from the stage that makes the projectile on.
   // The runs that read an input rays file read it again after it changed on disk.
   return gInitStage >= 6
-             ? DocumentResultsStamp() + "\n" + GatesStampText() + "\ninput rays " + std::to_string(InputRaysChanges())
+             ? DocumentResultsStamp() + "\n" + MonteCarloSettingsText() + GatesStampText() + "\ninput rays " +
+                   std::to_string(InputRaysChanges())
              : std::string();
 }
 

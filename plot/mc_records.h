@@ -251,8 +251,8 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
 // The plot's own stamp: the digest of everything a run object reads as it prepares and
 // transports its events, the results' stamp with the tables by their contents
 // (DocumentResultsStamp: the line with every block, the beam, the options and the working
-// masses, databases and nuclide states), and what the plot counts: the active gates
-// (GatesStampText), which the results' stamp leaves out. The runs take the gates in force
+// masses, databases and nuclide states), the Monte Carlo options (MonteCarloSettingsText) and
+// what the plot counts: the active gates (GatesStampText), which the results' stamp leaves out. The runs take the gates in force
 // as they are prepared again; the envelope options are handed to each slice. Empty before
 // start-up has made the settings (stage 6): nothing is judged then.
 std::string McSettingsStamp();

@@ -55,9 +55,12 @@ std::optional<std::string> ReadNumberKey(const IniKey& key, const ProfileFile& p
   }
   const bool real = key.kind == IniKind::kDouble;
   std::optional<double> number = ReadNumberField(value);
-  if (number && !real) number = std::trunc(*number);
+  // A number key takes the whole part; a whole-number key only a whole number.
+  if (number && key.kind == IniKind::kNumber) number = std::trunc(*number);
+  if (number && key.kind == IniKind::kInt && *number != std::trunc(*number)) number.reset();
   const QuantityRange range = key.range.value_or(real ? kAnyNumber : kIntRange);
-  if (number && range.Contains(*number)) {
+  const bool chosen = key.choices.empty() || (number && std::ranges::find(key.choices, *number) != key.choices.end());
+  if (number && range.Contains(*number) && chosen) {
     if (real) *std::get<double*>(key.target) = *number;
     else SetInteger(key.target, static_cast<long>(*number));
     return std::nullopt;
@@ -65,6 +68,10 @@ std::optional<std::string> ReadNumberKey(const IniKey& key, const ProfileFile& p
   SetIniKeyDefault(key);
   std::string described = range.Describe();
   if (range.whole && !described.empty()) described = "a whole number " + described;
+  if (!key.choices.empty()) {
+    described = "one of ";
+    for (const int choice : key.choices) described += Format(&choice == &key.choices.front() ? "%d" : ", %d", choice);
+  }
   return Format("line %d: \"%s\" is no value of \"%s\" in [%s]%s: %s was taken.",
                 profile.LineOf(key.section, key.key).value_or(0), std::string(value.substr(0, kNoteValueLength)).c_str(),
                 key.key.c_str(), key.section.c_str(), described.empty() ? "" : (" (" + described + ")").c_str(),

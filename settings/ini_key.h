@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -19,7 +20,7 @@ class Compound;
 class ProfileFile;
 
 enum class IniKind {
-  kInt,           // profile integer
+  kInt,           // a whole number
   kNumber,        // double truncated toward zero into an integer
   kDouble,
   kColour,        // colour word
@@ -53,11 +54,14 @@ struct IniKey {
   std::string textDefault = {};  // default of a text
   // Of a number: what it may be (see ReadIniKey); none takes any number.
   std::optional<QuantityRange> range = {};
+  // Of a whole number chosen in a list: the entries; empty takes any in the range.
+  std::span<const int> choices = {};
 };
 
 // Reads the key from the profile into its target; a missing key gives the
 // default. A number key's value that is empty or not one number (a comment
-// after ';' aside), or lies outside its range, gives the default too, and the
+// after ';' aside), or lies outside its range or its choices, gives the
+// default too, and the
 // note returned names the line, the key, the value and what was taken.
 std::optional<std::string> ReadIniKey(const IniKey& key, const ProfileFile& profile);
 // The notes of a reading as the warning of a settings file shows them: the

@@ -1,6 +1,5 @@
 #include "settings/program_ini.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "settings/internet_options.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
+#include "settings/setting_controls.h"
 #include "settings/tool_settings.h"
 #include "settings/version_number.h"
 #include "settings/worker_count.h"
@@ -25,10 +25,12 @@ namespace {
 using Kind = IniKind;
 using SettingKey = IniKey;
 
-// A check box of the Preferences dialog: off or on.
+// A check box: off or on.
 constexpr QuantityRange kBoxRange{0, 1, true, true, "", true};
-// One of `count` radio buttons: 0 .. count - 1.
+// One of `count` radio buttons or list entries: 0 .. count - 1.
 constexpr QuantityRange ChoiceRange(int count) { return {0, count - 1.0, true, true, "", true}; }
+// Whole numbers from lo to hi.
+constexpr QuantityRange WholeRange(int lo, int hi) { return {double(lo), double(hi), true, true, "", true}; }
 
 // A setting with what it feeds.
 struct ProgramSettingRow {
@@ -37,7 +39,8 @@ struct ProgramSettingRow {
 };
 
 // Every setting in the order of the write. A number edited by a control takes the control's
-// range (a model's radio buttons, a box of the Preferences dialog); the others any number. What feeds the rates: the mass
+// range (its radio buttons, boxes, list entries, the range of its field; a cluster the nucleus
+// chooser's Z and A, A not below Z, see ReadProgramIni); the others any number. What feeds the rates: the mass
 // tables and the ionization energy, and the decay models the working
 // half-life asks (alpha decay and proton emission). The spontaneous-fission
 // model, the cluster settings, the half-life limits and the Isotopes window's
@@ -65,38 +68,43 @@ std::vector<ProgramSettingRow> SettingRows() {
       {D, {"Display", "navigation", Kind::kInt, "%1d", 1, &o.Navigation, {}, kBoxRange}},
       {D, {"Display", "sound", Kind::kInt, "%1d", 0, &o.Sound, {}, kBoxRange}},
       {D, {"Display", "ShowFit", Kind::kInt, "%1d", 1, &o.ShowFit, {}, kBoxRange}},
-      {D, {"MatrixEnvelope", "XY", Kind::kInt, "%1d", 2, &o.EnvelopeXY}},
-      {D, {"MatrixEnvelope", "L", Kind::kInt, "%1d", 0, &o.EnvelopeL}},
-      {D, {"MatrixEnvelope", "Matrix", Kind::kInt, "%1d", 0, &o.EnvelopeMatrix}},
-      {D, {"MatrixEnvelope", "Dimension", Kind::kInt, "%1d", 0, &o.EnvelopeDimension}},
-      {D, {"MatrixEnvelope", "Diagonal", Kind::kInt, "%1d", 0, &o.EnvelopeDiagonal}},
-      {D, {"MatrixEnvelope", "PlotQuads", Kind::kInt, "%1d", 0, &o.EnvelopePlotQuads}},
-      {D, {"Display", "ShowIsomers", Kind::kInt, "%1d", 1, &o.ShowIsomers}},
-      {D, {"Display", "ShowUnbound", Kind::kInt, "%1d", 0, &o.ShowUnbound}},
-      {D, {"Display", "ShowUnknown", Kind::kInt, "%1d", 1, &o.ShowUnknown}},
-      {D, {"Display", "DiscoveryHistory", Kind::kInt, "%1d", 0, &o.DiscoveryHistory}},
+      {D, {"MatrixEnvelope", "XY", Kind::kInt, "%1d", 2, &o.EnvelopeXY, {}, ChoiceRange(kEnvelopeXYCount)}},
+      {D, {"MatrixEnvelope", "L", Kind::kInt, "%1d", 0, &o.EnvelopeL, {}, kBoxRange}},
+      {D, {"MatrixEnvelope", "Matrix", Kind::kInt, "%1d", 0, &o.EnvelopeMatrix, {}, ChoiceRange(kEnvelopeMatrixCount)}},
+      {D, {"MatrixEnvelope", "Dimension", Kind::kInt, "%1d", 0, &o.EnvelopeDimension, {},
+           ChoiceRange(kEnvelopeDimensionCount)}},
+      {D, {"MatrixEnvelope", "Diagonal", Kind::kInt, "%1d", 0, &o.EnvelopeDiagonal, {},
+           ChoiceRange(kEnvelopeDiagonalCount)}},
+      {D, {"MatrixEnvelope", "PlotQuads", Kind::kInt, "%1d", 0, &o.EnvelopePlotQuads, {}, kBoxRange}},
+      {D, {"Display", "ShowIsomers", Kind::kInt, "%1d", 1, &o.ShowIsomers, {}, kBoxRange}},
+      {D, {"Display", "ShowUnbound", Kind::kInt, "%1d", 0, &o.ShowUnbound, {}, kBoxRange}},
+      {D, {"Display", "ShowUnknown", Kind::kInt, "%1d", 1, &o.ShowUnknown, {}, kBoxRange}},
+      {D, {"Display", "DiscoveryHistory", Kind::kInt, "%1d", 0, &o.DiscoveryHistory, {}, kBoxRange}},
       {R, {"Mechanism", "MassExcessFile", Kind::kPath, "", 0, PathBinding{&gMassTableFile, workBin}}},
       {R, {"Mechanism", "IsomerDatabaseFile", Kind::kPath, "", 0, PathBinding{&gIsomerDatabaseFile, gBinFolder}}},
-      {R, {"Mechanism", "ionization_energy", Kind::kInt, "%d", 1, &o.IonizationEnergy}},
-      {T, {"Calculation", "Tweak", Kind::kDouble, "%.3f", 0.1, &gTweakPercent}},
+      {R, {"Mechanism", "ionization_energy", Kind::kInt, "%d", 1, &o.IonizationEnergy, {}, kBoxRange}},
+      {T, {"Calculation", "Tweak", Kind::kDouble, "%.3f", 0.1, &gTweakPercent, {}, kTweakRange}},
       {T, {"Calculation", "Workers", Kind::kInt, "%d", 0, &gWorkerLimit}},
-      {D, {"Plot", "NP_fusion_plot", Kind::kInt, "%d", 32, &gFusionPlotPoints}},
+      {D, {"Plot", "NP_fusion_plot", Kind::kInt, "%d", 32, &gFusionPlotPoints, {}, {}, kFusionPointChoices}},
       {D, {"Display", "TOI_background", Kind::kColour, "%u", 15658734, &gChartBackgroundColour}},
-      {R, {"ProtonDecay", "Code", Kind::kInt, "%d", 1, &o.ProtonDecayCode}},
-      {R, {"ProtonDecay", "L_1p", Kind::kInt, "%d", 0, &o.ProtonDecayL1p}},
-      {R, {"ProtonDecay", "L_2p", Kind::kInt, "%d", 1, &o.ProtonDecayL2p}},
-      {R, {"ProtonDecay", "Radius", Kind::kDouble, "%.3g", 1.17, &o.ProtonDecayRadius}},
-      {R, {"ProtonDecay", "Use", Kind::kNumber, "%d", 0, &o.ProtonDecayUse}},
+      {R, {"ProtonDecay", "Code", Kind::kInt, "%d", 1, &o.ProtonDecayCode, {}, ChoiceRange(kWidthCodeCount)}},
+      {R, {"ProtonDecay", "L_1p", Kind::kInt, "%d", 0, &o.ProtonDecayL1p, {}, ChoiceRange(kOrbitalChoiceCount)}},
+      {R, {"ProtonDecay", "L_2p", Kind::kInt, "%d", 1, &o.ProtonDecayL2p, {}, ChoiceRange(kOrbitalChoiceCount)}},
+      {R, {"ProtonDecay", "Radius", Kind::kDouble, "%.3g", 1.17, &o.ProtonDecayRadius, {}, kRadiusParameterRange}},
+      {R, {"ProtonDecay", "Use", Kind::kNumber, "%d", 0, &o.ProtonDecayUse, {}, ChoiceRange(kProtonEmissionUseCount)}},
       {R, {"AlphaDecay", "Model", Kind::kNumber, "%d", 0, &o.AlphaDecayModel, {}, ChoiceRange(kAlphaModelCount)}},
       {T, {"SpontaneousFission", "Model", Kind::kNumber, "%d", 4, &o.SpontaneousFissionModel, {}, ChoiceRange(kFissionModelCount)}},
-      {T, {"ClusterEmission", "Code", Kind::kInt, "%d", 1, &o.ClusterEmissionCode}},
-      {T, {"ClusterEmission", "Z_cluster", Kind::kInt, "%d", 6, &o.ZCluster}},
-      {T, {"ClusterEmission", "A_cluster", Kind::kNumber, "%d", 12, &o.ACluster}},
-      {T, {"ClusterEmission", "Radius", Kind::kDouble, "%.3g", 1.02, &o.ClusterEmissionRadius}},
-      {T, {"Display", "IncludeUnbound", Kind::kInt, "%d", 1, &o.IncludeUnbound}},
-      {T, {"Display", "HalflifeThresholdUnbound", Kind::kDouble, "%.3e", 1e-9, &o.HalflifeThresholdUnbound}},
-      {T, {"Display", "HalflifeThresholdStable", Kind::kDouble, "%.3e", 1e14, &o.HalflifeThresholdStable}},
-      {T, {"Display", "DecayBranchRatio", Kind::kDouble, "%.3f", 5, &o.DecayBranchRatio}},
+      {T, {"ClusterEmission", "Code", Kind::kInt, "%d", 1, &o.ClusterEmissionCode, {}, ChoiceRange(kWidthCodeCount)}},
+      {T, {"ClusterEmission", "Z_cluster", Kind::kInt, "%d", 6, &o.ZCluster, {}, WholeRange(1, kMostChosenZ)}},
+      {T, {"ClusterEmission", "A_cluster", Kind::kNumber, "%d", 12, &o.ACluster, {}, WholeRange(1, kMostChosenA)}},
+      {T, {"ClusterEmission", "Radius", Kind::kDouble, "%.3g", 1.02, &o.ClusterEmissionRadius, {}, kRadiusParameterRange}},
+      {T, {"Display", "IncludeUnbound", Kind::kInt, "%d", 1, &o.IncludeUnbound, {}, kBoxRange}},
+      {T, {"Display", "HalflifeThresholdUnbound", Kind::kDouble, "%.3e", 1e-9, &o.HalflifeThresholdUnbound, {},
+           InUnit(kNonNegativeRange, "s")}},
+      {T, {"Display", "HalflifeThresholdStable", Kind::kDouble, "%.3e", 1e14, &o.HalflifeThresholdStable, {},
+           QuantityRange{kLowestStableThreshold, kHighestStableThreshold, true, true, "s"}}},
+      {T, {"Display", "DecayBranchRatio", Kind::kDouble, "%.3f", 5, &o.DecayBranchRatio, {},
+           QuantityRange{kLowestBranchRatio, kHighestBranchRatio, true, true, "%"}}},
   };
   struct StyleGroup {
     const char* section;
@@ -104,20 +112,23 @@ std::vector<ProgramSettingRow> SettingRows() {
     std::array<int, 8> defaults;
   } groups[] = {{"RDG_Ident", &ident.labels, {0, 1, 0, 1, 0, 1, 0, 0}},
                 {"RDG_Value", &ident.values, {-2, -2, 1, 0, 0, 1, 0, 0}}};
+  constexpr QuantityRange change = WholeRange(kLowestLabelChange, kLowestLabelChange + kLabelChangeCount - 1);
+  const QuantityRange ranges[] = {change,    change, kBoxRange, kBoxRange, kBoxRange, ChoiceRange(kLabelShowModeCount),
+                                  ChoiceRange(kLabelEffectCount), change};
   for (const StyleGroup& g : groups) {
     PlotLabelStyle& s = *g.style;
     int* fields[] = {&s.width, &s.height, &s.italic, &s.bold, &s.underline, &s.show, &s.colour, &s.vshift};
     const char* names[] = {"Width", "Height", "Italic", "Bold", "Under", "Show", "Color", "VShift"};
     for (int i = 0; i < 8; ++i)
-      keys.push_back({D, {g.section, names[i], Kind::kInt, "%d", double(g.defaults[i]), fields[i]}});
+      keys.push_back({D, {g.section, names[i], Kind::kInt, "%d", double(g.defaults[i]), fields[i], {}, ranges[i]}});
   }
   keys.insert(keys.end(), {
-                              {D, {"RDG_Value", "Dim", Kind::kInt, "%d", 1, &ident.showUnit}},
-                              {D, {"RDG_Value", "Sec", Kind::kInt, "%d", 1, &ident.halfLifeStyle}},
-                              {D, {"RDG_Value", "SecS", Kind::kInt, "%d", 0, &ident.secondStyle}},
-                              {D, {"RDG_Value", "CellBorder", Kind::kInt, "%d", 0, &ident.cellBorders}},
-                              {D, {"RDG_Value", "Grid", Kind::kInt, "%d", 1, &ident.grids}},
-                              {D, {"RDG_Value", "Slits", Kind::kInt, "%d", 1, &ident.projectileLines}},
+                              {D, {"RDG_Value", "Dim", Kind::kInt, "%d", 1, &ident.showUnit, {}, kBoxRange}},
+                              {D, {"RDG_Value", "Sec", Kind::kInt, "%d", 1, &ident.halfLifeStyle, {}, kBoxRange}},
+                              {D, {"RDG_Value", "SecS", Kind::kInt, "%d", 0, &ident.secondStyle, {}, kBoxRange}},
+                              {D, {"RDG_Value", "CellBorder", Kind::kInt, "%d", 0, &ident.cellBorders, {}, kBoxRange}},
+                              {D, {"RDG_Value", "Grid", Kind::kInt, "%d", 1, &ident.grids, {}, kBoxRange}},
+                              {D, {"RDG_Value", "Slits", Kind::kInt, "%d", 1, &ident.projectileLines, {}, kBoxRange}},
                               {D, {"RDG_Value", "BorderColor", Kind::kColour, "%ul", 8302127, &ident.borderColour}},
                           });
   for (int i = 0; i < kDecayModeCount; ++i) {
@@ -130,12 +141,29 @@ std::vector<ProgramSettingRow> SettingRows() {
   keys.insert(keys.end(),
               {
                   {F, {"R2700_printout", "TallumPath", Kind::kPath, "", 0, PathBinding{&gPrintoutFolder, ""}}},
-                  {T, {"R2700_printout", "Flags", Kind::kInt, "%d", 507, &gPrintoutApplyMask}},
-                  {T, {"R2700_printout", "Factors", Kind::kInt, "%d", 1, &gPrintoutUseFieldFactors}},
-                  {T, {"R2700_printout", "ZEFAfactor_use", Kind::kInt, "%d", 1, &gPrintoutUseManualFactor}},
+                  {T, {"R2700_printout", "Flags", Kind::kInt, "%d", 507, &gPrintoutApplyMask, {},
+                       WholeRange(0, (1 << kPrintoutItemCount) - 1)}},
+                  {T, {"R2700_printout", "Factors", Kind::kInt, "%d", 1, &gPrintoutUseFieldFactors, {}, kBoxRange}},
+                  {T, {"R2700_printout", "ZEFAfactor_use", Kind::kInt, "%d", 1, &gPrintoutUseManualFactor, {}, kBoxRange}},
                   {T, {"R2700_printout", "ZEFAfactor_value", Kind::kDouble, "%.4f", 0.9707, &gPrintoutManualFactor}},
               });
   return keys;
+}
+
+// The cluster as the nucleus chooser gives it, A not below Z: else both rows
+// take their defaults, and the note returned names them.
+std::optional<std::string> KeepClusterNucleus(const ProfileFile& profile) {
+  ProgramOptions& o = *gOptions;
+  if (o.ACluster >= o.ZCluster) return std::nullopt;
+  const ProgramOptions fresh;
+  const std::string note =
+      Format("line %d: \"A_cluster\" %d is below \"Z_cluster\" %d in [ClusterEmission] (a nucleus has A from Z to %d): "
+             "%d and %d were taken.",
+             profile.LineOf("ClusterEmission", "A_cluster").value_or(0), o.ACluster, o.ZCluster, kMostChosenA,
+             fresh.ZCluster, fresh.ACluster);
+  o.ZCluster = fresh.ZCluster;
+  o.ACluster = fresh.ACluster;
+  return note;
 }
 
 }  // namespace
@@ -159,8 +187,8 @@ void ReadProgramIni(const std::function<void()>& afterReading) {
   std::vector<std::string> notes;
   for (const ProgramSettingRow& setting : SettingRows())
     if (std::optional<std::string> note = ReadIniKey(setting.key, profile)) notes.push_back(std::move(*note));
+  if (std::optional<std::string> note = KeepClusterNucleus(profile)) notes.push_back(std::move(*note));
   if (!notes.empty()) User().MessageBox(IniNotesText(profile.Path(), notes), "Reading the file", mb::kIconWarning);
-  gFusionPlotPoints = std::clamp(gFusionPlotPoints, kFewestFusionPlotPoints, kMostFusionPlotPoints);
   gDocumentationBase = profile.GetString("Documentation", "Base", "");
   gNuclideChartBase = profile.GetString("Outside pages", "Nuclide chart", "");
   gElementCardBase = profile.GetString("Outside pages", "Element card", "");

@@ -26,6 +26,7 @@
 #include "app/document_commands.h"
 #include "app/frame.h"
 #include "app/menu_table.h"
+#include "app/monte_carlo_options_dialog.h"
 #include "app/preferences_dialog.h"
 #include "app/tests/fresh_results.h"
 #include "app/tests/program_fixture.h"
@@ -47,6 +48,7 @@
 #include "foundation/user_cross_sections.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/dialog.h"
+#include "plot/mc_run_request.h"
 #include "settings/global_objects.h"
 #include "settings/program_ini.h"
 #include "settings/program_options.h"
@@ -66,6 +68,7 @@ using testing::ProgramTest;
 constexpr int kCmIsotopesWindow = 18855;
 constexpr int kIsotopesUnboundLimitEdit = 2674;
 constexpr int kIsotopesIncludeUnboundBox = 2675;
+constexpr int kMcStragAngBox = 8311;  // "strag_ang" of the Monte Carlo options
 
 using testing_support::ClickControl;
 using testing_support::FindControl;
@@ -548,6 +551,22 @@ TEST_F(DialogsKeepResults, TheDecayCalculatorsAndTheIsotopesWindowAcceptedAfterA
   EXPECT_NE(o.IncludeUnbound, saved.IncludeUnbound);
   EXPECT_NE(o.HalflifeThresholdUnbound, saved.HalflifeThresholdUnbound);
   o = saved;
+}
+
+// The Monte Carlo options feed only the Monte Carlo plots: "strag_ang" switched in their dialog
+// and accepted keeps the chart's results.
+TEST_F(DialogsKeepResults, TheMonteCarloOptionsAccepted) {
+  const int straggling = gOptions->McStragAng;
+  const std::vector<std::string> before = RegistryEntries();
+  EXPECT_TRUE(Walk([this] { ui::TMCoptionDlg(Window().window(), false, kMcIsotopeList).Execute(); },
+                   [](QWidget& w) {
+                     ClickControl(w, kMcStragAngBox);
+                     CloseWindowAs(w, CloseWay::kOk);
+                   }));
+  Settle();
+  EXPECT_EQ(gOptions->McStragAng, 1 - straggling);
+  EXPECT_EQ(InAnyOrder(RegistryEntries()), InAnyOrder(before));
+  gOptions->McStragAng = straggling;
 }
 
 TEST_F(DialogsKeepResults, TheRegisteredDialogs) {

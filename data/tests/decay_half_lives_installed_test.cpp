@@ -2,13 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "data/tests/installed_data.h"
 #include "deexcitation/barrier_widths.h"
 #include "deexcitation/decay_half_lives.h"
 #include "foundation/constants.h"
 #include "foundation/nuclear_properties.h"
+#include "foundation/text_format.h"
+#include "platform/system/user_channel.h"
+#include "settings/global_objects.h"
+#include "settings/program_ini.h"
 #include "settings/program_options.h"
+#include "settings/program_paths.h"
+#include "testing/temp_folder.h"
 
 namespace zefa {
 namespace {
@@ -32,6 +40,32 @@ TEST_F(DecayHalfLives, ProtonEmissionOf151LuByBothCodes) {
     EXPECT_GT(T, 0.00784);
     EXPECT_LT(T, 0.0784);
   }
+  *gOptions = ProgramOptions();
+}
+
+// Rows no control could give in the program settings file are noted as it is read, and the
+// proton emitters' half-lives are those of the defaults.
+TEST_F(DecayHalfLives, SettingsNoControlGivesAreNotedAndLeaveTheDefaultHalfLives) {
+  const Celement lutetium(71, 80, 71, true);
+  const double defaults = ProtonEmissionHalfLife(lutetium, nullptr);
+  ASSERT_GT(defaults, 0);
+  testing::TempFolder folder;
+  folder.Write("zefapp.ini", "[ProtonDecay]\nCode=-1\nL_1p=2147483647\nL_2p=-3\nRadius=1e300\nUse=3\n"
+                             "[ClusterEmission]\nRadius=0\nZ_cluster=0\n");
+  const std::string workDir = gWorkDir;
+  const int stage = gInitStage;
+  gWorkDir = folder.Path() + "/";
+  auto channel = std::make_unique<RecordingUserChannel>();
+  RecordingUserChannel& messages = *channel;
+  std::unique_ptr<UserChannel> previous = InstallUserChannel(std::move(channel));
+  ReadProgramIni();
+  const std::unique_ptr<UserChannel> recorded = InstallUserChannel(std::move(previous));
+  gWorkDir = workDir;
+  gInitStage = stage;
+  EXPECT_EQ(ProtonEmissionHalfLife(lutetium, nullptr), defaults);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  for (const char* key : {"Code", "L_1p", "L_2p", "Radius", "Use", "Z_cluster"})
+    EXPECT_NE(messages.Messages()[0].text.find(Format("of \"%s\" in", key)), std::string::npos) << key;
   *gOptions = ProgramOptions();
 }
 

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "deexcitation/decay_half_lives.h"
 #include "foundation/constants.h"
 #include "foundation/nucleus.h"
 #include "settings/program_options.h"
+#include "tools/nucleardata/decay_calculator_views.h"
 
 namespace zefa {
 namespace {
@@ -172,6 +175,80 @@ TEST_F(ProtonEmission, CapsTheHalfLifeAndRefusesWhatTheCodeRefuses) {
   for (int code : {0, 1}) {
     gOptions->ProtonDecayCode = code;
     EXPECT_EQ(ProtonEmissionHalfLife(lutetium_, Data(-1.241, 3, 3, 8)), kAbsentValue) << code;
+  }
+}
+
+// Every value a setting, a document or a caller may hand the models: each call
+// ends, refusing what lies beyond its reach with the status that says why.
+TEST(BarrierWidths, ChannelsFarBeyondANucleusEndWithTheirReason) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  constexpr BarrierChannel kProton{150, 70, 1, 1, 8, 1.17, 1.2};
+  const struct {
+    const char* what;
+    BarrierChannel channel;
+    int first, second;  // statuses; 99: accepted or refused, whichever
+  } cases[] = {
+      {"orbital 2^31-1", {150, 70, 1, 1, INT_MAX, 1.17, 1.2}, kWidthsOrbitalTooHigh, kWidthsOrbitalTooHigh},
+      {"orbital 9", {150, 70, 1, 1, 9, 1.17, 1.2}, kWidthsOrbitalTooHigh, kWidthsOrbitalTooHigh},
+      {"orbital -1", {150, 70, 1, 1, -1, 1.17, 1.2}, -2, -2},
+      {"radius 0", {150, 70, 1, 1, 8, 0, 1.2}, -1, -2},
+      {"radius -1", {150, 70, 1, 1, 8, -1, 1.2}, -1, -2},
+      {"radius nan", {150, 70, 1, 1, 8, nan, 1.2}, -1, -2},
+      {"radius 1e300", {150, 70, 1, 1, 8, 1e300, 1.2}, 99, kWidthsBeyondBound},
+      {"radius 2^31-1", {150, 70, 1, 1, 8, 2147483647.0, 1.2}, 99, kWidthsBeyondBound},
+      {"radius inf", {150, 70, 1, 1, 8, inf, 1.2}, 99, kWidthsBeyondBound},
+      {"radius 1e-300", {150, 70, 1, 1, 8, 1e-300, 1.2}, -1, 99},
+      {"energy 1e300", {150, 70, 1, 1, 8, 1.17, 1e300}, 99, 99},
+      {"energy 1e-300", {150, 70, 1, 1, 8, 1.17, 1e-300}, 99, 99},
+      {"energy nan", {150, 70, 1, 1, 8, 1.17, nan}, -2, -2},
+      {"cluster A 0", {150, 70, 0, 6, 0, 1.02, 20}, -2, -3},
+      {"cluster Z 2^31-1", {150, 70, 12, 2147483647.0, 0, 1.02, 20}, 99, 99},
+      {"cluster A -1", {150, 70, -1, 6, 0, 1.02, 20}, -2, -3},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(BarrierWidthsCF(kProton), 0);
+    const std::vector<double> before = gDecayWidths;
+    const int statuses[] = {BarrierWidthsCF(c.channel), BarrierWidthsSeries(c.channel)};
+    const int expected[] = {c.first, c.second};
+    for (int code = 0; code < 2; ++code) {
+      if (expected[code] != 99) {
+        EXPECT_EQ(statuses[code], expected[code]) << c.what << " code " << code;
+      }
+      if (!BarrierWidthsAccepted(code, statuses[code])) continue;
+      EXPECT_LE(gDecayWidths.size(), std::size_t(kMostWidthOrbital + 1)) << c.what;
+      for (double width : gDecayWidths) EXPECT_FALSE(std::isnan(width)) << c.what << " code " << code;
+    }
+  }
+}
+
+TEST_F(ProtonEmission, SettingsNoControlGivesEndWithTheHalfLifeAbsentOrAValue) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const DecayData oneProton = Data(-1.241, 3, 3, 8), twoProtons = Data(3, 8, -1.5, 4);
+  for (int code : {0, 1}) {
+    gOptions->ProtonDecayCode = code;
+    for (int orbital : {INT_MAX, 10, INT_MIN, -1}) {
+      *gOptions = ProgramOptions();
+      gOptions->ProtonDecayCode = code;
+      gOptions->ProtonDecayL1p = gOptions->ProtonDecayL2p = orbital;
+      EXPECT_EQ(ProtonEmissionHalfLife(lutetium_, oneProton), kAbsentValue) << orbital;
+      EXPECT_EQ(ProtonEmissionHalfLife(lutetium_, twoProtons), kAbsentValue) << orbital;
+    }
+    *gOptions = ProgramOptions();
+    gOptions->ProtonDecayCode = code;
+    for (double radius : {1e300, 2147483647.0, 0.0, -1.0, nan}) {
+      gOptions->ProtonDecayRadius = radius;
+      for (const DecayData& data : {oneProton, twoProtons}) {
+        const double T = ProtonEmissionHalfLife(lutetium_, data);
+        EXPECT_TRUE(T == kAbsentValue || (T > 0 && T <= kStableHalfLife)) << radius << " " << T;
+      }
+    }
+    // The cluster calculator: 12C from 114Ba.
+    for (double radius : {1e300, 2147483647.0, 0.0, -1.0, nan}) {
+      gOptions->ClusterEmissionCode = code;
+      const double logT = ClusterLogHalfLife(Celement(6, 6), Celement(50, 52), 19.0, radius);
+      EXPECT_FALSE(std::isnan(logT)) << radius;
+    }
   }
 }
 

@@ -131,13 +131,15 @@ enum class SetUp {
   kMonteCarloSources,
 };
 
-// What a key feeds: the figures of a set-up, swept; the figures of a tool's set-up, swept,
+// What a key feeds: the figures of a set-up, swept; the figures of the Monte Carlo set-ups
+// alone, swept, outside the results' stamp and inside the Monte Carlo plots' own stamp; the
+// figures of a tool's set-up, swept,
 // outside the results' stamp; the rates a main window's command
 // calculates, swept in that command's test, named in the reason; the figures of a set-up not
 // swept, the reason saying why; a figure of a tool, named in the reason; nothing computed (a
 // display or file choice, or a value kept where no figure reads it); of a document key, an
 // option (its row says what that feeds), the row giving only the other value.
-enum class Feeds { kFigures, kToolFigures, kWindowCommand, kNotSwept, kTool, kDisplay, kFile, kUnread, kOption };
+enum class Feeds { kFigures, kMonteCarloFigures, kToolFigures, kWindowCommand, kNotSwept, kTool, kDisplay, kFile, kUnread, kOption };
 
 struct Row {
   const char* key;      // "[section] key" of the options file, or "section/key" of the document
@@ -149,6 +151,7 @@ struct Row {
 };
 
 constexpr Feeds R = Feeds::kFigures;
+constexpr Feeds M = Feeds::kMonteCarloFigures;
 constexpr Feeds TF = Feeds::kToolFigures;
 constexpr Feeds W = Feeds::kWindowCommand;
 constexpr Feeds D = Feeds::kDisplay;
@@ -209,6 +212,7 @@ const char* const kTofShift = "shifts the time-of-flight axes folded with the RF
 const char* const kFissileNuclei = "the fissile nucleus and its cross section and excitation of each abrasion-fission region, which its rates scale with; made again before a rate when the regions' keys change, not swept";
 const char* const kMonteCarloAxes = "the axes of the Monte Carlo plots";
 const char* const kGates = "the gated counts of a Monte Carlo run";
+const char* const kMonteCarloSource = "the isotope source the Monte Carlo dialog opens with; a plot keeps the isotopes it was started with";
 const char* const kProfiles = "the points on which the curved-wedge and custom-shape dialogs calculate a profile; a block keeps its profile's own points";
 const char* const kPickupChannels = "the proton-pickup channel calculator (its table of initial nuclei for an evaporation run), not a rate";
 const char* const kOtherMechanisms = "which mechanisms the main window's calculation commands run beside the main one (the calculation commands' test TheDocumentsOtherMechanismsGiveTheNucleusTheirRates): each the rate of a nucleus under its mechanism as \"Reaction\" sweeps it; under a fission main mechanism also which fission models make nuclei off the chart producible";
@@ -556,28 +560,28 @@ const Row kRows[] = {
     {"[SecTarget] tertiary", N, kFrag, nullptr, nullptr, kSecondaryTarget},
     {"[SecTarget] method", N, kFrag, nullptr, nullptr, kSecondaryTarget},
     {"[SecTarget] threshold", N, kFrag, nullptr, nullptr, kSecondaryTarget},
-    {"[MC_options] HighOrder", R, kMCDetectors, "3", "[MC_options] HighOrder=2"},
-    {"[MC_options] strag_ang", R, kMC},
-    {"[MC_options] strag_ene", R, kMC},
-    {"[MC_options] strag_lat", R, kMC},
-    {"[MC_options] resolution", R, kMCDetectors},
-    {"[MC_options] XYresolution", R, kMC},
-    {"[MC_options] MC_RadialSign", R, kMCDetectors},
-    {"[MC_options] defect", R, kMC},
-    {"[MC_options] charge", R, kMC, nullptr, kGlobalCharges},
-    {"[MC_options] loss_reaction", R, kMC},
-    {"[MC_options] ang_acceptance", R, kMCDetectors},
-    {"[MC_options] reaction_ang", R, kMC},
-    {"[MC_options] reaction_mom", R, kMC},
-    {"[MC_options] CS_use", R, kMCSources},
-    {"[MC_options] dp_selection", R, kMC},
+    {"[MC_options] HighOrder", M, kMCDetectors, "3", "[MC_options] HighOrder=2"},
+    {"[MC_options] strag_ang", M, kMC},
+    {"[MC_options] strag_ene", M, kMC},
+    {"[MC_options] strag_lat", M, kMC},
+    {"[MC_options] resolution", M, kMCDetectors},
+    {"[MC_options] XYresolution", M, kMC},
+    {"[MC_options] MC_RadialSign", M, kMCDetectors},
+    {"[MC_options] defect", M, kMC},
+    {"[MC_options] charge", M, kMC, nullptr, kGlobalCharges},
+    {"[MC_options] loss_reaction", M, kMC},
+    {"[MC_options] ang_acceptance", M, kMCDetectors},
+    {"[MC_options] reaction_ang", M, kMC},
+    {"[MC_options] reaction_mom", M, kMC},
+    {"[MC_options] CS_use", M, kMCSources},
+    {"[MC_options] dp_selection", M, kMC},
     {"[MC_options] XY_orientation", D, kFrag, nullptr, nullptr, "how the Monte Carlo plots are turned"},
     {"[MC_options] Envelope_show", D, kFrag, nullptr, nullptr, "whether the Monte Carlo plots show the envelope"},
-    {"[MC_options] Use_bore", R, kMC},
-    {"[MC_options] AZQ_Xsigma", R, kMCDetectors},
-    {"[MC_options] AZQ_Ysigma", R, kMCDetectors},
-    {"[MC_options] outside_cikl", R, kMCSources},
-    {"[MC_options] outside_sigma", R, kMCSources},
+    {"[MC_options] Use_bore", M, kMC},
+    {"[MC_options] AZQ_Xsigma", M, kMCDetectors},
+    {"[MC_options] AZQ_Ysigma", M, kMCDetectors},
+    {"[MC_options] outside_cikl", M, kMCSources},
+    {"[MC_options] outside_sigma", M, kMCSources},
     {"[ProtonPickup] Estart", T, kFrag, nullptr, nullptr, kPickupChannels},
     {"[ProtonPickup] Eabrasion", T, kFrag, nullptr, nullptr, kPickupChannels},
     {"[ProtonPickup] Epickup", T, kFrag, nullptr, nullptr, kPickupChannels},
@@ -658,7 +662,7 @@ const Row kRows[] = {
     {"MC_options/dAZQ_Y", D, kFrag, nullptr, nullptr, kMonteCarloAxes},
     {"MC_options/dVEL_X", D, kFrag, nullptr, nullptr, kMonteCarloAxes},
     {"MC_options/dVEL_Y", D, kFrag, nullptr, nullptr, kMonteCarloAxes},
-    {"MC_options/dIso_mode", R, kMCSources},
+    {"MC_options/dIso_mode", T, kFrag, nullptr, nullptr, kMonteCarloSource},
     {"MC_options/G*_gate", T, kFrag, "1 1 -2.5 7.25", nullptr, kGates},
     {"MC_options/G*_component", T, kFrag, "1 1,A1,A2,A3", nullptr, kGates},
 };
@@ -1380,6 +1384,8 @@ TEST(ModelSettingsSweep, EveryKeyHasARow) {
     if (key.key.kind != IniKind::kMaterial) {
       EXPECT_EQ(OptionEntersRates(key.key.section, key.key.key), EntersStamp(row->feeds))
           << name << ": the results' stamp does not follow its row";
+      EXPECT_EQ(OptionEntersMonteCarlo(key.key.section, key.key.key), row->feeds == M)
+          << name << ": the Monte Carlo plots' stamp does not follow its row";
     }
   }
   const std::string optionsText = OptionsText();
@@ -1493,6 +1499,36 @@ TEST(ModelSettingsSweep, KeysThatFeedNoRateLeaveTheResultsStamp) {
   EXPECT_FALSE(Moved(before, after)) << "figures " << Text(before) << "move to " << Text(after);
   std::printf("Left out of the results' stamp: %zu options keys (%zu display choices) and %zu document keys\n",
               options.size(), displayChoices.size(), documentKeys.size());
+}
+
+// The Monte Carlo options enter the Monte Carlo plots' own stamp, not the results': each changed
+// alone moves the plots' stamp and leaves the results' stamp, and all changed at once move no
+// rate of the fragmentation set-up. That each moves the Monte Carlo figures, the sweep of those
+// set-ups checks.
+TEST(ModelSettingsSweep, MonteCarloKeysEnterOnlyThePlotsStamp) {
+  DefaultExperiment experiment(1);
+  const std::vector<Celement> nuclei = MakeSetUp(SetUp::kFragmentation);
+  OptionsFiles files;
+  files.TakeBase();
+  const std::vector<double> before = Figures(SetUp::kFragmentation, nuclei);
+  const std::string results = ResultStampText();
+  const std::string plots = McSettingsStamp();
+  std::vector<std::pair<std::string, std::string>> changes;
+  for (const OptionKey& key : OptionKeys()) {
+    const Row* row = FindRow(OptionName(key));
+    if (!row || row->feeds != M) continue;
+    changes.emplace_back("[" + key.key.section + "] " + key.key.key,
+                         OtherValue(*row, IniKeyText(key.key), key.key.kind != IniKind::kDouble));
+    files.ReadChanged({changes.back()});
+    EXPECT_NE(McSettingsStamp(), plots) << changes.back().first << " leaves the Monte Carlo plots' stamp";
+    EXPECT_EQ(ResultStampText(), results) << changes.back().first << " moves the results' stamp";
+    files.Restore();
+  }
+  ASSERT_FALSE(changes.empty());
+  files.ReadChanged(changes);
+  const std::vector<double> after = Figures(SetUp::kFragmentation, nuclei);
+  files.Restore();
+  EXPECT_FALSE(Moved(before, after)) << "figures " << Text(before) << "move to " << Text(after);
 }
 
 // Another value of a program setting as the settings file writes it: another file name, another
@@ -1616,7 +1652,8 @@ TEST_P(SweepOfSetUp, EveryKeyMovesAFigure) {
   bool readsCaches = false;
   int index = 0;
   for (const Row& row : kRows) {
-    if ((row.feeds != R && row.feeds != TF) || row.setUp != shard.setUp || index++ % shard.parts != shard.part)
+    if ((row.feeds != R && row.feeds != M && row.feeds != TF) || row.setUp != shard.setUp ||
+        index++ % shard.parts != shard.part)
       continue;
     SCOPED_TRACE(row.key);
     const auto context = ParseContext(row.context);

@@ -92,6 +92,31 @@ TEST_F(OptionsDocumentRangesTest, AValueOutsideTheDocumentRangeIsTheDefaultNamed
        "line 2: \"2147483647\" is no value of \"Nimplant\" in [RadiationRes] (a whole number from 0 to 100000): "
        "100 was taken."},
       {"RadiationRes", "Nfinal", "1", [] { return double(gOptions->RadiationNfinal); }, 1, ""},
+      {"RadiationRes", "Nimplant", "1.5", [] { return double(gOptions->RadiationNimplant); }, 100,
+       "line 2: \"1.5\" is no value of \"Nimplant\" in [RadiationRes] (a whole number from 0 to 100000): 100 "
+       "was taken."},
+      {"RadiationRes", "Nimplant", "0x10", [] { return double(gOptions->RadiationNimplant); }, 100,
+       "line 2: \"0x10\" is no value of \"Nimplant\" in [RadiationRes] (a whole number from 0 to 100000): 100 "
+       "was taken."},
+      // The run's tolerances, threshold and method as the settings dialog's OK stores them.
+      {"RadiationRes", "AbsErr", "1e-20", [] { return gOptions->RadiationAbsErr; }, 1e-20, ""},
+      {"RadiationRes", "AbsErr", "1000", [] { return gOptions->RadiationAbsErr; }, 1000, ""},
+      {"RadiationRes", "AbsErr", "0", [] { return gOptions->RadiationAbsErr; }, 1e-11,
+       "line 2: \"0\" is no value of \"AbsErr\" in [RadiationRes] (from 1e-20 to 1000): 1.000e-11 was taken."},
+      {"RadiationRes", "RelErr", "0.1", [] { return gOptions->RadiationRelErr; }, 0.1, ""},
+      {"RadiationRes", "RelErr", "1e300", [] { return gOptions->RadiationRelErr; }, 0.001,
+       "line 2: \"1e300\" is no value of \"RelErr\" in [RadiationRes] (from 1e-10 to 0.1): 1.000e-03 was taken."},
+      {"RadiationRes", "RelErr", "-1", [] { return gOptions->RadiationRelErr; }, 0.001,
+       "line 2: \"-1\" is no value of \"RelErr\" in [RadiationRes] (from 1e-10 to 0.1): 1.000e-03 was taken."},
+      {"RadiationRes", "Y_threshold", "1e-50", [] { return gOptions->RadiationYThreshold; }, 1e-50, ""},
+      {"RadiationRes", "Y_threshold", "2147483647", [] { return gOptions->RadiationYThreshold; }, 1e-10,
+       "line 2: \"2147483647\" is no value of \"Y_threshold\" in [RadiationRes] (from 1e-50 to 1000): 1.000e-10 "
+       "was taken."},
+      {"RadiationRes", "model", "4", [] { return double(gOptions->RadiationModel); }, 4, ""},
+      {"RadiationRes", "model", "5", [] { return double(gOptions->RadiationModel); }, 3,
+       "line 2: \"5\" is no value of \"model\" in [RadiationRes] (a whole number from 0 to 4): 3 was taken."},
+      {"RadiationRes", "model", "nan", [] { return double(gOptions->RadiationModel); }, 3,
+       "line 2: \"nan\" is no value of \"model\" in [RadiationRes] (a whole number from 0 to 4): 3 was taken."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + c.value);

@@ -97,7 +97,7 @@ TDOB::TDOB(QWidget* parent, BLOCK_Optic& block, int family, int resourceId)
   downstream_ = FieldElementDownstream(block);
 
   SetTextLimit(kTweakCell, kBlockCellLimit);
-  SetNumberField(kTweakCell, "Tweak", {0, 50, false, false, "%"});
+  SetNumberField(kTweakCell, "Tweak", kTweakRange);
   SetTextLimit(kChargeChangeCell, kBlockCellLimit);
   SetNumberField(kChargeChangeCell, "Charge change", ChargeChangeRange());
   for (int row = 0; row < rowCount_; ++row) {

@@ -232,12 +232,12 @@ TEST(LowerCaseLine, LowersUpToTheFirstNewline) {
   EXPECT_EQ(LowerCaseLine(text), "abc 1z\nKEEP");
 }
 
-// A field is one finite number or nothing; a token that is a number but not
+// A field is one finite decimal number or nothing; a token that is a number but not
 // finite is told apart from a word.
 TEST(NumberText, NumberFieldsAndNonFiniteTokens) {
   EXPECT_EQ(ReadNumberField(" 1.5e3 "), 1500);
   EXPECT_EQ(ReadNumberField("-2"), -2);
-  for (const char* refused : {"", "1.5x", "1 2", "nan", "-inf", "1e400", "word"})
+  for (const char* refused : {"", "1.5x", "1 2", "nan", "-inf", "1e400", "word", "0x10", "-0X1p3"})
     EXPECT_FALSE(ReadNumberField(refused).has_value()) << refused;
   for (const char* number : {"inf", " -nan ", "1e400,", "Infinity 3"}) EXPECT_TRUE(IsNonFiniteNumberToken(number)) << number;
   for (const char* other : {"", "3", "information", "word inf", "1e30"}) EXPECT_FALSE(IsNonFiniteNumberToken(other)) << other;

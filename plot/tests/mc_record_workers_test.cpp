@@ -285,6 +285,7 @@ TEST_F(McSettingsChangeTest, TheSliceAfterAChangeIsThatOfARunPreparedAfterIt) {
       {"dipole field", true, [&] { dipole->SetField(1.01 * field); }, [&] { dipole->SetField(field); }},
       {"width model", true, [&] { gOptions->MomentumMethod = kWidthFriedman; }, [&] { *gOptions = options; }},
       {"velocity model", true, [&] { gOptions->VelocityMethod = kVelocityMorrissey; }, [&] { *gOptions = options; }},
+      {"angular straggling", true, [&] { gOptions->McStragAng = 1 - options.McStragAng; }, [&] { *gOptions = options; }},
       {"mass saved", false, [] { SaveMass("-22.0908"); }, [] { SaveMass("-24.0908"); }},
       {"nuclide state", false, [] { SetNuclideState(Celement(16, 26), kStateStable); },
        [] { SetNuclideState(Celement(16, 26), kStateBetaMinus); }, false},

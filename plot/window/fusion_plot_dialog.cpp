@@ -23,7 +23,6 @@
 namespace zefa::ui {
 namespace {
 
-constexpr std::array<int, 7> kFusionPointChoices = {16, 32, 64, 128, 256, 512, 1024};
 constexpr int kEnergyQuantityCount = 5;
 constexpr std::array<const char*, kEnergyQuantityCount> kEnergyQuantityTexts = {
     "Beam energy, MeV/u", "Beam energy, MeV", "Center of mass energy", "Excitation energy", "Compound recoil energy"};

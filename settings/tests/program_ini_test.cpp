@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <vector>
 
+#include "foundation/quantity_ranges.h"
 #include "foundation/text_format.h"
 #include "platform/system/profile.h"
 #include "platform/system/user_channel.h"
@@ -95,25 +98,98 @@ double Changed(double value) { return value == 0 ? 3 : value * 2; }
 // The same with more digits than any write format shows ("%.3f", "%.3g", "%.3e").
 double ChangedFinely(double value) { return Changed(value) * (1 + 1 / 3e5); }
 
-// The options a control edits, with its range: the other end from the default, and a value beyond.
-struct BoundedOption {
-  const char* field;
+// A row a control edits, with the control's range as its dialog gives it: a
+// list's entries, a box 0-1, radio buttons their count, a field its range.
+// `name` is the field of OptionDefaults or the name of OtherSettings; `with` a
+// line the file holds beside it, so that the cluster stays a nucleus.
+struct RangedRow {
+  std::string name;
   const char* section;
   const char* key;
-  int low;
-  int high;
+  QuantityRange range;
+  std::vector<int> choices = {};
+  const char* with = "";
 };
-constexpr BoundedOption kBoundedOptions[] = {
-    {"Animation3D", "Display", "3d-animation", 0, 1},   {"Navigation", "Display", "navigation", 0, 1},
-    {"Sound", "Display", "sound", 0, 1},                {"ShowFit", "Display", "ShowFit", 0, 1},
-    {"AlphaDecayModel", "AlphaDecay", "Model", 0, 3},   {"SpontaneousFissionModel", "SpontaneousFission", "Model", 0, 5},
-};
+constexpr QuantityRange Whole(int lo, int hi) { return {double(lo), double(hi), true, true, "", true}; }
+constexpr QuantityRange kBox = Whole(0, 1);
 
-// The row's value changed within its control's range where it has one.
-double ChangedOption(const OptionDefault& row, double changed) {
-  for (const BoundedOption& bounded : kBoundedOptions)
-    if (row.field == bounded.field) return row.value == bounded.high ? bounded.low : bounded.high;
-  return changed;
+const std::vector<RangedRow>& RangedRows() {
+  static const std::vector<RangedRow> rows = [] {
+    std::vector<RangedRow> table = {
+        {"Animation3D", "Display", "3d-animation", kBox},
+        {"Navigation", "Display", "navigation", kBox},
+        {"Sound", "Display", "sound", kBox},
+        {"ShowFit", "Display", "ShowFit", kBox},
+        {"EnvelopeXY", "MatrixEnvelope", "XY", Whole(0, 2)},
+        {"EnvelopeL", "MatrixEnvelope", "L", kBox},
+        {"EnvelopeMatrix", "MatrixEnvelope", "Matrix", Whole(0, 2)},
+        {"EnvelopeDimension", "MatrixEnvelope", "Dimension", kBox},
+        {"EnvelopeDiagonal", "MatrixEnvelope", "Diagonal", Whole(0, 2)},
+        {"EnvelopePlotQuads", "MatrixEnvelope", "PlotQuads", kBox},
+        {"ShowIsomers", "Display", "ShowIsomers", kBox},
+        {"ShowUnbound", "Display", "ShowUnbound", kBox},
+        {"ShowUnknown", "Display", "ShowUnknown", kBox},
+        {"DiscoveryHistory", "Display", "DiscoveryHistory", kBox},
+        {"IonizationEnergy", "Mechanism", "ionization_energy", kBox},
+        {"gTweakPercent", "Calculation", "Tweak", {0, 50, false, false, ""}},
+        {"gFusionPlotPoints", "Plot", "NP_fusion_plot", Whole(16, 1024), {16, 32, 64, 128, 256, 512, 1024}},
+        {"ProtonDecayCode", "ProtonDecay", "Code", kBox},
+        {"ProtonDecayL1p", "ProtonDecay", "L_1p", Whole(0, 7)},
+        {"ProtonDecayL2p", "ProtonDecay", "L_2p", Whole(0, 7)},
+        {"ProtonDecayRadius", "ProtonDecay", "Radius", {0, 3, false, true, ""}},
+        {"ProtonDecayUse", "ProtonDecay", "Use", Whole(0, 2)},
+        {"AlphaDecayModel", "AlphaDecay", "Model", Whole(0, 3)},
+        {"SpontaneousFissionModel", "SpontaneousFission", "Model", Whole(0, 5)},
+        {"ClusterEmissionCode", "ClusterEmission", "Code", kBox},
+        {"ZCluster", "ClusterEmission", "Z_cluster", Whole(1, 200), {}, "A_cluster=700"},
+        {"ACluster", "ClusterEmission", "A_cluster", Whole(1, 700), {}, "Z_cluster=1"},
+        {"ClusterEmissionRadius", "ClusterEmission", "Radius", {0, 3, false, true, ""}},
+        {"IncludeUnbound", "Display", "IncludeUnbound", kBox},
+        {"HalflifeThresholdUnbound", "Display", "HalflifeThresholdUnbound", {0, kInfinite, true, true, ""}},
+        {"HalflifeThresholdStable", "Display", "HalflifeThresholdStable", {1e6, 1e20, true, true, ""}},
+        {"DecayBranchRatio", "Display", "DecayBranchRatio", {1e-5, 50, true, true, ""}},
+        {"gChartIdentSettings.showUnit", "RDG_Value", "Dim", kBox},
+        {"gChartIdentSettings.halfLifeStyle", "RDG_Value", "Sec", kBox},
+        {"gChartIdentSettings.secondStyle", "RDG_Value", "SecS", kBox},
+        {"gChartIdentSettings.cellBorders", "RDG_Value", "CellBorder", kBox},
+        {"gChartIdentSettings.grids", "RDG_Value", "Grid", kBox},
+        {"gChartIdentSettings.projectileLines", "RDG_Value", "Slits", kBox},
+        {"gPrintoutApplyMask", "R2700_printout", "Flags", Whole(0, 32767)},
+        {"gPrintoutUseFieldFactors", "R2700_printout", "Factors", kBox},
+        {"gPrintoutUseManualFactor", "R2700_printout", "ZEFAfactor_use", kBox},
+    };
+    const struct {
+      const char* field;
+      const char* key;
+      QuantityRange range;
+    } style[] = {{"width", "Width", Whole(-3, 6)}, {"height", "Height", Whole(-3, 6)}, {"italic", "Italic", kBox},
+                 {"bold", "Bold", kBox},           {"underline", "Under", kBox},         {"show", "Show", Whole(0, 2)},
+                 {"colour", "Color", Whole(0, 5)}, {"vshift", "VShift", Whole(-3, 6)}};
+    for (const auto& [group, section] : {std::pair{"labels", "RDG_Ident"}, std::pair{"values", "RDG_Value"}})
+      for (const auto& row : style)
+        table.push_back({Format("gChartIdentSettings.%s.%s", group, row.field), section, row.key, row.range});
+    return table;
+  }();
+  return rows;
+}
+
+const RangedRow* RangedRowNamed(const std::string& name) {
+  for (const RangedRow& row : RangedRows())
+    if (name == row.name) return &row;
+  return nullptr;
+}
+
+bool Takes(const RangedRow& row, double value) {
+  return row.range.Contains(value) &&
+         (row.choices.empty() || std::ranges::find(row.choices, value) != row.choices.end());
+}
+
+// The value changed within its control's range where it has one: `changed`
+// when the range takes it, else the other end from the default.
+double ChangedWithin(const std::string& name, double value, double changed) {
+  const RangedRow* row = RangedRowNamed(name);
+  if (row == nullptr || Takes(*row, changed)) return changed;
+  return value == row->range.hi ? row->range.lo : row->range.hi;
 }
 
 class ProgramIniTest : public ::testing::Test {
@@ -166,15 +242,15 @@ TEST_F(ProgramIniTest, EverySettingWrittenReadsBackEqual) {
   int fine = 0;
   for (const OptionDefault& row : OptionDefaults())
     if (row.inSettingsFile) {
-      row.set(*gOptions, ChangedOption(row, ChangedFinely(row.value)));
+      row.set(*gOptions, ChangedWithin(row.field, row.value, ChangedFinely(row.value)));
       if (row.get(*gOptions) == ChangedFinely(row.value)) ++fine;
-      else row.set(*gOptions, ChangedOption(row, Changed(row.value)));
+      else row.set(*gOptions, ChangedWithin(row.field, row.value, Changed(row.value)));
       options.push_back(row.get(*gOptions));
     }
   for (const OtherSetting& row : OtherSettings()) {
-    row.set(ChangedFinely(row.value));
+    row.set(ChangedWithin(row.name, row.value, ChangedFinely(row.value)));
     if (row.get() == ChangedFinely(row.value)) ++fine;
-    else row.set(Changed(row.value));
+    else row.set(ChangedWithin(row.name, row.value, Changed(row.value)));
     others.push_back(row.get());
   }
   EXPECT_GE(fine, 7);  // the tweak, the two radii, the half-life limits, the branch ratio, the printout factor
@@ -194,19 +270,6 @@ TEST_F(ProgramIniTest, EverySettingWrittenReadsBackEqual) {
   EXPECT_EQ(GetPrivateProfileString("RDG_Value", "BorderColor", "", SettingsFile()), "16604254l");
 }
 
-// The fusion plot's point count outside the offered 16 .. 1024 takes the nearest offered count.
-TEST_F(ProgramIniTest, FusionPlotPointsStayAmongTheOfferedCounts) {
-  const struct {
-    const char* stored;
-    int read;
-  } cases[] = {{"0", 16}, {"-5", 16}, {"16", 16}, {"100", 100}, {"1024", 1024}, {"5000", 1024}};
-  for (const auto& c : cases) {
-    folder_.Write("zefapp.ini", std::string("[Plot]\nNP_fusion_plot=") + c.stored + "\n");
-    ReadProgramIni();
-    EXPECT_EQ(gFusionPlotPoints, c.read) << c.stored;
-  }
-}
-
 // A number that is not one gives the default, named in one warning; the earlier reader took a word as 0.
 TEST_F(ProgramIniTest, AWordInANumberKeyGivesTheDefaultWithAWarning) {
   folder_.Write("zefapp.ini", "[ProtonDecay]\nRadius=abc\nL_1p=2\n");
@@ -218,43 +281,85 @@ TEST_F(ProgramIniTest, AWordInANumberKeyGivesTheDefaultWithAWarning) {
   EXPECT_EQ(gOptions->ProtonDecayL1p, 2);
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_EQ(messages.Messages()[0].caption, "Reading the file");
-  EXPECT_NE(messages.Messages()[0].text.find("line 2: \"abc\" is no value of \"Radius\" in [ProtonDecay]: 1.17 was taken."),
+  EXPECT_NE(messages.Messages()[0].text.find("line 2: \"abc\" is no value of \"Radius\" in [ProtonDecay] (above 0 and at most 3 fm): "
+                                                   "1.17 was taken."),
             std::string::npos)
       << messages.Messages()[0].text;
   InstallUserChannel(std::move(previous));
 }
 
-// An option a control edits (a box of the Preferences dialog, a model's radio buttons) is read
-// within the control's range: both ends are taken; beyond them the default, with a note naming
-// the row. A row no control bounds is read as written.
-TEST_F(ProgramIniTest, OptionsAControlEditsKeepItsRange) {
-  for (const BoundedOption& bounded : kBoundedOptions) {
-    const auto row = std::find_if(OptionDefaults().begin(), OptionDefaults().end(),
-                                  [&](const OptionDefault& r) { return r.field == bounded.field; });
-    ASSERT_NE(row, OptionDefaults().end()) << bounded.field;
-    for (const int value : {bounded.low, bounded.high, bounded.low - 1, bounded.high + 1, bounded.high + 5}) {
-      SCOPED_TRACE(Format("%s = %d", bounded.field, value));
-      folder_.Write("zefapp.ini", Format("[%s]\n%s=%d\n[ClusterEmission]\nA_cluster=%d\n", bounded.section,
-                                         bounded.key, value, 300 + value));
+// The value the file now holds of a row, as the write puts it.
+std::string SettingText(const RangedRow& row) {
+  for (const ProgramSettingValue& value : ProgramSettingValues())
+    if (value.section == row.section && value.key == row.key) return value.text;
+  return "(no such row)";
+}
+
+// Every row a control edits is read within the control's range: both ends are
+// taken; beyond them, and a word or nan, the default, with one note naming the
+// row. A row no control edits is read as written.
+TEST_F(ProgramIniTest, RowsAControlEditsKeepItsRange) {
+  for (const RangedRow& row : RangedRows()) {
+    folder_.Write("zefapp.ini", "");
+    ReadProgramIni();
+    const std::string defaultText = SettingText(row);
+    ASSERT_NE(defaultText, "(no such row)") << row.section << " " << row.key;
+    std::vector<std::string> values;
+    for (double end : {row.range.lo, row.range.hi})
+      if (std::isfinite(end)) values.push_back(Format("%.17g", end));
+    if (!row.range.whole && std::isfinite(row.range.hi))
+      values.push_back(Format("%.17g", (row.range.lo + row.range.hi) / 2));
+    for (double beyond : {row.range.lo - 1, row.range.hi + 1, -1.0, 2147483647.0, 1e300})
+      if (std::isfinite(beyond)) values.push_back(Format("%.17g", beyond));
+    values.insert(values.end(), {"word", "nan", "1e400"});
+    if (!row.choices.empty()) values.insert(values.end(), {"100", "48"});
+    for (const std::string& value : values) {
+      SCOPED_TRACE(Format("[%s] %s = %s", row.section, row.key, value.c_str()));
+      folder_.Write("zefapp.ini", Format("[%s]\n%s=%s\n%s\n", row.section, row.key, value.c_str(), row.with));
       auto channel = std::make_unique<RecordingUserChannel>();
       RecordingUserChannel& messages = *channel;
       std::unique_ptr<UserChannel> previous = InstallUserChannel(std::move(channel));
       ReadProgramIni();
       const std::unique_ptr<UserChannel> recorded = InstallUserChannel(std::move(previous));
-      EXPECT_EQ(gOptions->ACluster, 300 + value);
-      const bool inside = value >= bounded.low && value <= bounded.high;
-      EXPECT_EQ(row->get(*gOptions), inside ? value : row->value);
-      ASSERT_EQ(messages.Messages().size(), inside ? 0u : 1u);
-      if (!inside) {
-        EXPECT_NE(messages.Messages()[0].text.find(Format("line 2: \"%d\" is no value of \"%s\" in [%s] (a whole number "
-                                                          "from %d to %d): %g was taken.",
-                                                          value, bounded.key, bounded.section, bounded.low,
-                                                          bounded.high, row->value)),
+      char* end = nullptr;
+      const double number = std::strtod(value.c_str(), &end);
+      const bool taken = *end == '\0' && std::isfinite(number) && Takes(row, number);
+      if (taken) {
+        EXPECT_EQ(std::strtod(SettingText(row).c_str(), nullptr), number);
+        EXPECT_TRUE(messages.Messages().empty());
+      } else {
+        EXPECT_EQ(SettingText(row), defaultText);
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        const std::string& text = messages.Messages()[0].text;
+        EXPECT_NE(text.find(Format("line 2: \"%s\" is no value of \"%s\" in [%s]", value.c_str(), row.key,
+                                   row.section)),
                   std::string::npos)
-            << messages.Messages()[0].text;
+            << text;
+        EXPECT_NE(text.find(": " + defaultText + " was taken."), std::string::npos) << text;
       }
     }
   }
+  // A row no control edits: any number.
+  folder_.Write("zefapp.ini", "[Calculation]\nWorkers=2147483647\n");
+  ReadProgramIni();
+  EXPECT_EQ(gWorkerLimit, 2147483647);
+}
+
+// The cluster is a nucleus the chooser gives: A below Z takes both defaults, in one note naming both rows.
+TEST_F(ProgramIniTest, AClusterLighterThanItsChargeTakesTheDefaultNucleus) {
+  folder_.Write("zefapp.ini", "[ClusterEmission]\nZ_cluster=10\nA_cluster=8\n");
+  auto channel = std::make_unique<RecordingUserChannel>();
+  RecordingUserChannel& messages = *channel;
+  std::unique_ptr<UserChannel> previous = InstallUserChannel(std::move(channel));
+  ReadProgramIni();
+  const std::unique_ptr<UserChannel> recorded = InstallUserChannel(std::move(previous));
+  EXPECT_EQ(gOptions->ZCluster, 6);
+  EXPECT_EQ(gOptions->ACluster, 12);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_NE(messages.Messages()[0].text.find("line 3: \"A_cluster\" 8 is below \"Z_cluster\" 10 in [ClusterEmission] "
+                                             "(a nucleus has A from Z to 700): 6 and 12 were taken."),
+            std::string::npos)
+      << messages.Messages()[0].text;
 }
 
 TEST_F(ProgramIniTest, PathsAreStoredWithoutTheirFolder) {

@@ -3,12 +3,14 @@
 #include "foundation/quantity_ranges.h"
 #include "platform/ui/command_ids.h"
 #include "settings/program_options.h"
+#include "settings/setting_controls.h"
 
 namespace zefa::ui {
 
 namespace {
 
 constexpr int kClusterChooserMode = 10;  // without the table button
+static_assert(kMaxChooseZ == kMostChosenZ && kMaxChooseA == kMostChosenA);
 constexpr int kClusterExcitationTextLimit = 15;
 
 }  // namespace

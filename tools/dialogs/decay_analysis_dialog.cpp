@@ -15,6 +15,7 @@
 #include "platform/ui/resource_images.h"
 #include "platform/ui/shell_open.h"
 #include "settings/global_objects.h"
+#include "settings/setting_controls.h"
 #include "settings/version_number.h"
 #include "tools/dialogs/decay_calculator_dialog.h"
 #include "tools/dialogs/mass_formula_dialog.h"
@@ -115,9 +116,9 @@ void TIsotopExDlg::ThresholdsTyped() {
   if (!analysisReady_ || !IsReady()) return;
   // A refused text leaves its threshold as it was.
   if (const std::optional<double> stable = FieldNumber(kStableThresholdEdit))
-    gOptions->HalflifeThresholdStable = std::clamp(*stable, 1e6, 1e20);
+    gOptions->HalflifeThresholdStable = std::clamp(*stable, kLowestStableThreshold, kHighestStableThreshold);
   if (const std::optional<double> ratio = FieldNumber(kBranchRatioEdit))
-    gOptions->DecayBranchRatio = std::clamp(*ratio, 1e-5, 50.0);
+    gOptions->DecayBranchRatio = std::clamp(*ratio, kLowestBranchRatio, kHighestBranchRatio);
   CheckNucleus(false);
 }
 

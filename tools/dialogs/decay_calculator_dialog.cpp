@@ -13,6 +13,7 @@
 #include "platform/ui/resource_images.h"
 #include "platform/ui/shell_open.h"
 #include "settings/program_ini.h"
+#include "settings/setting_controls.h"
 #include "views/dialog_registry.h"
 
 namespace zefa::ui {
@@ -34,7 +35,7 @@ TDecayCalculatorDlg::TDecayCalculatorDlg(QWidget* parent, Celement& nucleus, int
     SetTextLimit(kRadiusEdit, kRadiusTextLimit);
     OnChange(kRadiusEdit, [this] { RadiusTyped(); });
   }
-  for (int code = 0; code < 2; ++code) OnCommand(kWidthCodeFirst + code, [this] { WidthCodeChosen(); });
+  for (int code = 0; code < kWidthCodeCount; ++code) OnCommand(kWidthCodeFirst + code, [this] { WidthCodeChosen(); });
   OnCommand(kWidthCodesAboutButton, [this] { OpenWidthCodesAbout(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/text_format.h"
 #include "settings/program_options.h"
+#include "settings/setting_controls.h"
 #include "views/picture_window.h"
 
 namespace zefa::ui {
@@ -9,7 +10,6 @@ namespace zefa::ui {
 namespace {
 
 constexpr int kShellLevelsPicture = 6;
-constexpr int kHighestListedOrbital = 6;
 
 std::vector<std::string> OrbitalChoices() {
   std::vector<std::string> lines = {"Calculation (spherical case)"};

@@ -6,6 +6,7 @@
 #include "settings/option_groups.h"
 #include "settings/program_options.h"
 #include "tools/nucleardata/radiation_integrator.h"
+#include "tools/nucleardata/radiation_settings.h"
 
 namespace zefa::ui {
 
@@ -61,9 +62,12 @@ void TRadiationSettingsDlg::CmOk() {
   const auto atLeastTwo = [](int n) { return n > 1 ? n : 2; };
   o.RadiationNimplant = atLeastTwo(integer(kRadiationNimplantEdit));
   o.RadiationNfinal = atLeastTwo(integer(kRadiationNfinalEdit));
-  o.RadiationAbsErr = std::clamp(number(kRadiationAbsErrEdit), 1e-20, 1000.0);
-  o.RadiationRelErr = std::clamp(number(kRadiationRelErrEdit), 1e-10, 0.1);
-  o.RadiationYThreshold = std::clamp(number(kRadiationThresholdEdit), 1e-50, 1000.0);
+  const auto within = [&number](int id, const QuantityRange& range) {
+    return std::clamp(number(id), range.lo, range.hi);
+  };
+  o.RadiationAbsErr = within(kRadiationAbsErrEdit, kRadiationAbsErrRange);
+  o.RadiationRelErr = within(kRadiationRelErrEdit, kRadiationRelErrRange);
+  o.RadiationYThreshold = within(kRadiationThresholdEdit, kRadiationThresholdRange);
   const int curves = integer(kRadiationNdistPlotEdit);
   o.RadiationNdistPlot = curves > 0 ? curves : 1;
   o.RadiationT12min = number(kRadiationT12minEdit);

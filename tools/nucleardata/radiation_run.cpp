@@ -32,6 +32,15 @@ int ShowRunError(const char* text, int result) {
   return result;
 }
 
+// The keys of the irradiation with their values, as the options file names them.
+std::string IrradiationText() {
+  const RadiationIrradiation& irradiation = gRadiationIrradiation;
+  char text[160];
+  std::snprintf(text, sizeof text, "IrrRate = %.17g, IrrTime = %.17g, DecayTime = %.17g", irradiation.rate,
+                irradiation.time, irradiation.decayTime);
+  return text;
+}
+
 std::string FormatRunText(const char* format, double time, int k, int steps) {
   char text[128];
   std::snprintf(text, sizeof text, format, time, k, steps);
@@ -127,8 +136,9 @@ int RadiationResidueRun::IntegrateGrid(std::unique_ptr<RadiationIntegrator>& int
     }
     if (!accepted(flag)) {
       char text[64];
-      std::snprintf(text, sizeof text, "Return Flag is %d", flag);
-      User().MessageBox(text, "Integrator Error!", mb::kOk | mb::kIconError);
+      std::snprintf(text, sizeof text, "\nReturn Flag is %d", flag);
+      User().MessageBox("The rate equations cannot be integrated with " + IrradiationText() + text,
+                        "Integrator Error!", mb::kOk | mb::kIconError);
       return failureBase - 10 * std::abs(flag);
     }
     onPoint(k, steps);
@@ -144,7 +154,9 @@ int RadiationResidueRun::Calculate(const RadiationImplant& implant) {
   RadiationIrradiation& irradiation = gRadiationIrradiation;
   for (const double value : {irradiation.rate, irradiation.time, irradiation.decayTime})
     if (!(value >= 0) || !std::isfinite(value))
-      return ShowRunError("The rate, the irradiation time and the decay time\nmust be numbers not below 0!",
+      return ShowRunError(("The rate, the irradiation time and the decay time\nmust be numbers not below 0!\n" +
+                           IrradiationText())
+                              .c_str(),
                           kRadiationNegativeInput);
   irradiation.time = std::max(irradiation.time, 1e-7);
   irradiation.decayTime = std::max(irradiation.decayTime, 1e-7);

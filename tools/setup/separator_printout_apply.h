@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/tool_settings.h"
 #include "tools/setup/separator_printout.h"
 
 namespace zefa {
@@ -26,7 +27,6 @@ enum PrintoutItem : int {
   kPrintoutSecondImageSlitItem = 13,
   kPrintoutFocalPlaneSlitItem = 14,
 };
-inline constexpr int kPrintoutItemCount = 15;
 
 // The first enabled dipole behind the stripper labelled `label` gets the rigidity (Tm).
 void SetDipoleRigidityByLabel(const std::string& label, double brho);

@@ -14,6 +14,7 @@
 #include "foundation/half_lives.h"
 #include "foundation/scoped_value.h"
 #include "numerics/numerical_error.h"
+#include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
 #include "settings/program_paths.h"
 #include "testing/test_paths.h"
@@ -727,9 +728,32 @@ TEST_F(RadiationRunTest, ANegativeRateOrTimeIsRefused) {
     EXPECT_EQ(run.Calculate(Nucleus(40, 50)), kRadiationNegativeInput);
     EXPECT_FALSE(run.ResultsValid());
     ASSERT_EQ(user_->Messages().size(), 1u);
-    EXPECT_EQ(user_->Messages()[0].text,
-              "The rate, the irradiation time and the decay time\nmust be numbers not below 0!");
+    const std::string& text = user_->Messages()[0].text;
+    EXPECT_TRUE(text.starts_with("The rate, the irradiation time and the decay time\nmust be numbers not below 0!\n"))
+        << text;
+    EXPECT_NE(text.find("= -5"), std::string::npos) << text;
   }
+}
+
+// The irradiation keys at their extremes: each run gives results, or a message
+// naming the keys with the values it could not integrate.
+TEST_F(RadiationRunTest, ExtremeIrradiationsGiveResultsOrNameTheirValues) {
+  for (double RadiationIrradiation::*field :
+       {&RadiationIrradiation::rate, &RadiationIrradiation::time, &RadiationIrradiation::decayTime})
+    for (const double value : {0.0, 2147483647.0, 1e300}) {
+      gRadiationIrradiation = RadiationIrradiation{};
+      gRadiationIrradiation.*field = value;
+      SCOPED_TRACE(Format("%.17g", value));
+      user_->Clear();
+      RadiationResidueRun run;
+      if (run.Calculate(Nucleus(40, 50)) == 1) {
+        EXPECT_TRUE(run.ResultsValid());
+        continue;
+      }
+      ASSERT_EQ(user_->Messages().size(), 1u);
+      const std::string& text = user_->Messages()[0].text;
+      EXPECT_NE(text.find(Format("= %.17g", gRadiationIrradiation.*field)), std::string::npos) << text;
+    }
 }
 
 TEST_F(RadiationRunTest, EscapeEndsEachStageSilently) {
