@@ -53,7 +53,6 @@ constexpr KeyPattern kOptionsOutsideRates[] = {
     {"Evaporation", "Make a full version of CS file"},
     {"Evaporation", "ProtectedChannels"},
     {"Mechanism", "ChargeStateOptimimzation"},
-    {"Mechanism", "equil_thickness"},
     {"Internet", "*"},
     {"MSP144", "*"},
     {"Fission", "FisAngDistShape"},
@@ -84,7 +83,6 @@ constexpr KeyPattern kDocumentOutsideRates[] = {
     {"OpticsBeam", "Scheme Angle"},
     {"options", "Delta peak"},
     {"mechanism", "ChargeStateOptim"},
-    {"mechanism", "EquilThickness"},
     {"fission", "FisAngDistShape"},
     {"fission", "FisCS_TKE"},
     {"fission", "cpol*"},
@@ -110,14 +108,21 @@ constexpr KeyPattern kDocumentOutsideRates[] = {
     {"Levmar_fit", "*"},
 };
 
+// Keys that left the stamp after its form 2: the equilibrium thickness, read
+// only by the physical calculator.
+constexpr KeyPattern kOptionsOutsideRatesSinceForm2[] = {{"Mechanism", "equil_thickness"}};
+constexpr KeyPattern kDocumentOutsideRatesSinceForm2[] = {{"mechanism", "EquilThickness"}};
+
 }  // namespace
 
-bool OptionEntersRates(std::string_view section, std::string_view key) {
-  return !Listed(kOptionsOutsideRates, section, key);
+bool OptionEntersRates(std::string_view section, std::string_view key, StampKeys form) {
+  return !Listed(kOptionsOutsideRates, section, key) &&
+         (form == StampKeys::kForm2 || !Listed(kOptionsOutsideRatesSinceForm2, section, key));
 }
 
-bool DocumentKeyEntersRates(std::string_view section, std::string_view key) {
-  return !Listed(kDocumentOutsideRates, section, key);
+bool DocumentKeyEntersRates(std::string_view section, std::string_view key, StampKeys form) {
+  return !Listed(kDocumentOutsideRates, section, key) &&
+         (form == StampKeys::kForm2 || !Listed(kDocumentOutsideRatesSinceForm2, section, key));
 }
 
 }  // namespace zefa

@@ -9,9 +9,13 @@
 
 namespace zefa {
 
+// The keys of a form of the results' stamp: the form written now, or form 2,
+// which held the physical calculator's equilibrium thickness too.
+enum class StampKeys { kThisForm, kForm2 };
+
 // A key of the options file, by its section and name (a colour by its name).
-bool OptionEntersRates(std::string_view section, std::string_view key);
+bool OptionEntersRates(std::string_view section, std::string_view key, StampKeys form = StampKeys::kThisForm);
 // A key of the experiment document's main part, by its section and name.
-bool DocumentKeyEntersRates(std::string_view section, std::string_view key);
+bool DocumentKeyEntersRates(std::string_view section, std::string_view key, StampKeys form = StampKeys::kThisForm);
 
 }  // namespace zefa

@@ -25,10 +25,12 @@ namespace {
 // The form of what the stamp holds, to be raised with every change of it. Form
 // 1, a bare digest, held the program settings that feed only the decay
 // calculators and the Isotopes window too; form 2 lacked the ionization
-// potentials.
+// potentials and held the physical calculator's equilibrium thickness; it is
+// still judged.
 constexpr int kResultsStampForm = 3;
+constexpr int kEarlierResultsStampForm = 2;
 
-std::string FormPrefix() { return Format("%d:", kResultsStampForm); }
+std::string FormPrefix(int form = kResultsStampForm) { return Format("%d:", form); }
 
 std::string UserCrossSectionsText() {
   const CSfile* u = gUserCrossSections;
@@ -53,8 +55,8 @@ std::string EfficiencyTablesText() {
   return out;
 }
 
-std::string SettingsStampText() {
-  return RateSettingsText() + UserCrossSectionsText() + EfficiencyTablesText() + RateProgramSettingsText();
+std::string SettingsStampText(StampKeys form = StampKeys::kThisForm) {
+  return RateSettingsText(form) + UserCrossSectionsText() + EfficiencyTablesText() + RateProgramSettingsText();
 }
 
 void AddDatabase(TextDigest& digest, const DBF* table) {
@@ -105,6 +107,23 @@ std::string TableChangesText() {
                 HalfLifeTableChanges(), IonizationTableChanges());
 }
 
+// The digest of a form: form 2 takes the keys it held and no ionization potentials.
+std::string ResultsStampOfForm(int form) {
+  const bool earlier = form == kEarlierResultsStampForm;
+  TextDigest digest;
+  digest.Add(SettingsStampText(earlier ? StampKeys::kForm2 : StampKeys::kThisForm));
+  AddDatabase(digest, gNuclideDatabase);
+  AddDatabase(digest, gIsomerDatabase);
+  AddTableCells(digest, gMassModel ? &gMassModel->Table(s_mass::kWorkingTable) : nullptr);
+  digest.Add(std::string_view(gNuclideStateTable.data(), gNuclideStateTable.size()));
+  // The installation's tables, read at start-up: beta and alpha half-lives, fission barriers,
+  // ionization potentials.
+  for (const int table : {kBetaHalfLifeTable, kAlphaHalfLifeTable}) AddTableCells(digest, gHalfLifeTables[table].get());
+  AddFissionBarriers(digest);
+  if (!earlier) AddIonizationPotentials(digest);
+  return FormPrefix(form) + digest.Hex();
+}
+
 }  // namespace
 
 std::string ResultStampText() { return SettingsStampText() + TableChangesText(); }
@@ -116,23 +135,14 @@ std::string ModelSettingsText(ModelSettingsForm form) {
          TableChangesText();
 }
 
-std::string DocumentResultsStamp() {
-  TextDigest digest;
-  digest.Add(SettingsStampText());
-  AddDatabase(digest, gNuclideDatabase);
-  AddDatabase(digest, gIsomerDatabase);
-  AddTableCells(digest, gMassModel ? &gMassModel->Table(s_mass::kWorkingTable) : nullptr);
-  digest.Add(std::string_view(gNuclideStateTable.data(), gNuclideStateTable.size()));
-  // The installation's tables, read at start-up: beta and alpha half-lives, fission barriers,
-  // ionization potentials.
-  for (const int table : {kBetaHalfLifeTable, kAlphaHalfLifeTable}) AddTableCells(digest, gHalfLifeTables[table].get());
-  AddFissionBarriers(digest);
-  AddIonizationPotentials(digest);
-  return FormPrefix() + digest.Hex();
-}
+std::string DocumentResultsStamp() { return ResultsStampOfForm(kResultsStampForm); }
+
+std::string EarlierFormResultsStamp() { return ResultsStampOfForm(kEarlierResultsStampForm); }
 
 std::string StaleResultsStamp() { return FormPrefix() + "none"; }
 
-bool IsResultsStampOfThisForm(std::string_view stamp) { return stamp.starts_with(FormPrefix()); }
+bool IsResultsStampOfAJudgedForm(std::string_view stamp) {
+  return stamp.starts_with(FormPrefix()) || stamp.starts_with(FormPrefix(kEarlierResultsStampForm));
+}
 
 }  // namespace zefa

@@ -34,11 +34,16 @@ std::string ModelSettingsText(ModelSettingsForm form);
 // It begins with the number of its form ("3:"), which grows whenever what the
 // stamp holds changes.
 std::string DocumentResultsStamp();
+// The stamp the previous version wrote for the settings in force ("2:"): the
+// same settings with the equilibrium thickness of the physical calculator,
+// without the ionization potentials.
+std::string EarlierFormResultsStamp();
 // What a document keeps beside results calculated with other settings than
 // those in force when it was saved: of this form, equal to no digest.
 std::string StaleResultsStamp();
-// Whether a document's stamp is of the form this program writes; one of
-// another form (or none) says nothing of the settings its results came from.
-bool IsResultsStampOfThisForm(std::string_view stamp);
+// Whether a document's stamp is of the form this program writes or of the
+// previous version's; one of another form (or none) says nothing of the
+// settings its results came from.
+bool IsResultsStampOfAJudgedForm(std::string_view stamp);
 
 }  // namespace zefa

@@ -4,7 +4,8 @@
 // installed half-life or fission-barrier file changed between saving and
 // opening, and results saved after their settings changed are dropped, the
 // status line saying why; results saved without a stamp, or with one of an
-// earlier form, are dropped with a message naming the document. Program
+// earlier form, are dropped with a message naming the document; those of the
+// previous version are judged by its stamp. Program
 // settings that feed no rate keep them.
 
 #include <gtest/gtest.h>
@@ -197,6 +198,48 @@ TEST_F(OpenedResultsTest, ResultsWithoutAStampOfThisFormGoWithAMessageAndLeaveTh
   ClearResults();
   Open(path);
   EXPECT_NE(commands_.DocumentFile(), NormalPath(path));
+}
+
+// A document the previous version saved with its results (stamp form 2, made
+// by that version's digest: the equilibrium thickness in, no ionization
+// potentials) keeps them when its settings are those in force, saying that the
+// installation's ionization potentials are taken for them; the same document
+// with another equilibrium thickness, which that form held, loses them.
+TEST_F(OpenedResultsTest, ResultsOfThePreviousVersionAreJudgedByItsStamp) {
+  const std::string saved = testing::ReadSourceFile("app/tests/data/previous_version_results.zpp");
+  ASSERT_NE(saved.find("\nStamp = 2:"), std::string::npos);
+  const std::string otherThickness = [&] {
+    std::string text = saved;
+    const std::size_t key = text.find("EquilThickness = 1");
+    text.replace(key, 18, "EquilThickness = 0");
+    return text;
+  }();
+  const struct {
+    const char* name;
+    const std::string& text;
+    int lastIndex;
+    const char* status;
+  } cases[] = {{"as saved", saved, 1, kEarlierFormResultsKept},
+               {"another equilibrium thickness", otherThickness, -1, kChangedResultsDropped}};
+  for (const auto& c : cases) {
+    const std::string path = files_.Write("previous.zpp", c.text);
+    ClearResults();
+    Channel().Clear();
+    gDocumentModified = 0;
+    Open(path);
+    EXPECT_EQ(commands_.DocumentFile(), NormalPath(path)) << c.name;
+    EXPECT_EQ(gLastResultIndex, c.lastIndex) << c.name;
+    EXPECT_TRUE(StatusSaid(c.status)) << c.name;
+  }
+  // Every digit as saved: thirds of the first column.
+  ClearResults();
+  gDocumentModified = 0;
+  Open(files_.Write("previous.zpp", saved));
+  const std::vector<std::vector<double>> entries = Entries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(std::min(entries[0][0], entries[1][0]), 1.0 / 3.0);
+  EXPECT_EQ(std::max(entries[0][0], entries[1][0]), 2.0 / 3.0);
+  ClearResults();
 }
 
 // The spontaneous-fission model, the cluster settings, the half-life limits
