@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/table_line_notes.h"
+
 namespace zefa {
 
 // Markers of FissionBarrierLookup besides -777 (value absent).
@@ -72,10 +74,12 @@ class s_FB_table {
 };
 
 // Adds the file's entries to the table; false (table unchanged) when the file
-// cannot be opened.
+// cannot be opened. Lines it cannot read and a last line without its line end
+// are named (SayTableLineNotes).
 bool ReadFissionBarrierTable(s_FB_table& table, const std::string& path);
-// Adds the entries of file text (the reader's parsing).
-void ReadFissionBarrierText(s_FB_table& table, const std::string& text);
+// Adds the entries of file text (the reader's parsing); answers the lines it
+// skipped and the last line without its line end.
+TableLineNotes ReadFissionBarrierText(s_FB_table& table, const std::string& text);
 // True and the cursor on the first entry of (A, Z); false and a null cursor otherwise.
 bool FissionBarrierFind(s_FB_table& table, int A, int Z);
 // Updates the entry of (A, Z) or appends one.
