@@ -150,6 +150,12 @@ s_FB_table* FissionBarrierTableOfModel(int model) {
   }
 }
 
+std::optional<std::string> MissingFissionBarrierTable(int model) {
+  const s_FB_table* table = FissionBarrierTableOfModel(model);
+  if (!table || !table->IsEmpty()) return std::nullopt;
+  return gFissionBarrierFiles[static_cast<std::size_t>(table - gFissionBarrierTables.data())];
+}
+
 namespace {
 
 unsigned gBarrierTableChanges = 0;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,10 @@ double FissionBarrierValue(const s_FB_user& entry, int selector);
 inline std::array<s_FB_table, 4> gFissionBarrierTables;
 // The table of barrier model 3..6; null for any other model.
 s_FB_table* FissionBarrierTableOfModel(int model);
+// The file name of the table of barrier model 3..6 when the table holds no
+// entry (its file not installed or not readable); none for a model whose
+// table is held or that reads none.
+std::optional<std::string> MissingFissionBarrierTable(int model);
 // Reads the four tables from the program folder's "bin" anew; a table whose
 // entries differ from those held is replaced and counted a change.
 void LoadFissionBarrierTables();
