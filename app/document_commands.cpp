@@ -186,12 +186,13 @@ void DocumentCommands::CheckOpenedResults(int versionCode) {
 }
 
 // The opened results hold when the stamp they carry is that of the settings,
-// attached files and program tables in force now; they then take the stamp of
-// the settings in force. Otherwise they go. Results that carry no stamp of
-// this form go with a message naming the document, which stays unmodified.
+// attached files and program tables in force now, in this form or an earlier
+// version's judged one (form 2, without the ionization potentials, says so);
+// they then take the stamp of the settings in force. Otherwise they go. Results that carry no stamp of either
+// form go with a message naming the document, which stays unmodified.
 void DocumentCommands::JudgeOpenedResults() {
   const std::string& kept = gDocumentModel.resultsStamp;
-  if (gDocumentModel.unjudgedResults || (gLastResultIndex >= 0 && !IsResultsStampOfThisForm(kept))) {
+  if (gDocumentModel.unjudgedResults || (gLastResultIndex >= 0 && !IsResultsStampOfAJudgedForm(kept))) {
     const int modified = gDocumentModified;
     if (gLastResultIndex >= 0) host_.ClearCalculations();
     gDocumentModified = modified;
@@ -200,8 +201,9 @@ void DocumentCommands::JudgeOpenedResults() {
   }
   if (gLastResultIndex < 0) return;
   FollowTableFiles();  // judged by the tables as a new process reads them
-  if (kept == DocumentResultsStamp()) {
+  if (kept == ResultsStampInFormOf(kept)) {
     RestampResults();
+    if (StampFormLacksIonizationPotentials(kept)) User().SetStatusText(kEarlierFormResultsKept);
     return;
   }
   host_.ClearCalculations();

@@ -33,6 +33,11 @@ inline constexpr const char* kUnstampedResultsDropped =
     "The document's results do not say what they were calculated with (the document was saved without that "
     "stamp, or by an earlier version): they were dropped. Calculate them again to see them.";
 inline constexpr const char* kResultsDroppedCaption = "Results dropped";
+// The status line when the results a document of the previous version holds
+// are kept: its stamp held no ionization potentials.
+inline constexpr const char* kEarlierFormResultsKept =
+    "The document's results, saved by the previous version, were kept: the installation's ionization potentials "
+    "are taken for them.";
 
 // The separator example, relative to the program folder.
 inline constexpr const char* kSeparatorExampleDocument = "files/examples/R2700_example.zpp";

@@ -5,6 +5,7 @@
 
 #include "beamline/block_kinds.h"
 #include "foundation/charge_state_setting.h"
+#include "foundation/text_lines.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
 #include "foundation/number_text.h"
@@ -19,11 +20,6 @@ inline constexpr double kOpticalFloor = 1e-10;
 
 void FloorMagnitude(double& value) {
   if (std::fabs(value) < kOpticalFloor) value = kOpticalFloor;
-}
-
-std::string FirstLine(const char* text) {
-  const std::string line(text);
-  return line.substr(0, line.find_first_of("\r\n"));
 }
 
 }  // namespace

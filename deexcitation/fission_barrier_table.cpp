@@ -32,15 +32,18 @@ double BarrierOrAbsent(const std::string& token) {
   return value;
 }
 
-void ReadLine(s_FB_table& table, const std::string& line) {
-  if (!line.empty() && line[0] == '#') return;
+// False for a line that is neither a comment, blank nor an entry.
+bool ReadLine(s_FB_table& table, const std::string& line) {
+  if (!line.empty() && line[0] == '#') return true;
   std::istringstream in(line);
   std::string z, a, inner, outer;
-  if (!(in >> z >> a >> inner)) return;
+  if (!(in >> z)) return true;
+  if (!(in >> a >> inner)) return false;
   in >> outer;
   int Z = 0, A = 0;
-  if (!ParseWhole(z, Z) || !ParseWhole(a, A) || Z <= 0 || A <= 0) return;
+  if (!ParseWhole(z, Z) || !ParseWhole(a, A) || Z <= 0 || A <= 0) return false;
   FissionBarrierSet(table, A, Z, BarrierOrAbsent(inner), outer.empty() ? kAbsentValue : BarrierOrAbsent(outer));
+  return true;
 }
 
 }  // namespace
@@ -65,14 +68,23 @@ void s_FB_table::Clear() {
 bool ReadFissionBarrierTable(s_FB_table& table, const std::string& path) {
   const std::optional<std::string> text = ReadFileText(path);
   if (!text) return false;
-  ReadFissionBarrierText(table, *text);
+  SayTableLineNotes(path, ReadFissionBarrierText(table, *text));
   return true;
 }
 
-void ReadFissionBarrierText(s_FB_table& table, const std::string& text) {
+TableLineNotes ReadFissionBarrierText(s_FB_table& table, const std::string& text) {
+  TableLineNotes notes;
+  notes.endlessLine = LastLineWithoutEnd(text);
   std::istringstream in(text);
   std::string line;
-  while (std::getline(in, line)) ReadLine(table, line);
+  for (int number = 1; std::getline(in, line); ++number) {
+    const bool read = ReadLine(table, line);
+    if (number == notes.endlessLine)
+      notes.endlessLineRead = read;
+    else if (!read)
+      notes.skipped.push_back(number);
+  }
+  return notes;
 }
 
 bool FissionBarrierFind(s_FB_table& table, int A, int Z) {
@@ -136,6 +148,12 @@ s_FB_table* FissionBarrierTableOfModel(int model) {
     default:
       return nullptr;
   }
+}
+
+std::optional<std::string> MissingFissionBarrierTable(int model) {
+  const s_FB_table* table = FissionBarrierTableOfModel(model);
+  if (!table || !table->IsEmpty()) return std::nullopt;
+  return gFissionBarrierFiles[static_cast<std::size_t>(table - gFissionBarrierTables.data())];
 }
 
 namespace {

@@ -10,8 +10,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "foundation/table_line_notes.h"
 
 namespace zefa {
 
@@ -72,10 +75,12 @@ class s_FB_table {
 };
 
 // Adds the file's entries to the table; false (table unchanged) when the file
-// cannot be opened.
+// cannot be opened. Lines it cannot read and a last line without its line end
+// are named (SayTableLineNotes).
 bool ReadFissionBarrierTable(s_FB_table& table, const std::string& path);
-// Adds the entries of file text (the reader's parsing).
-void ReadFissionBarrierText(s_FB_table& table, const std::string& text);
+// Adds the entries of file text (the reader's parsing); answers the lines it
+// skipped and the last line without its line end.
+TableLineNotes ReadFissionBarrierText(s_FB_table& table, const std::string& text);
 // True and the cursor on the first entry of (A, Z); false and a null cursor otherwise.
 bool FissionBarrierFind(s_FB_table& table, int A, int Z);
 // Updates the entry of (A, Z) or appends one.
@@ -91,6 +96,10 @@ double FissionBarrierValue(const s_FB_user& entry, int selector);
 inline std::array<s_FB_table, 4> gFissionBarrierTables;
 // The table of barrier model 3..6; null for any other model.
 s_FB_table* FissionBarrierTableOfModel(int model);
+// The file name of the table of barrier model 3..6 when the table holds no
+// entry (its file not installed or not readable); none for a model whose
+// table is held or that reads none.
+std::optional<std::string> MissingFissionBarrierTable(int model);
 // Reads the four tables from the program folder's "bin" anew; a table whose
 // entries differ from those held is replaced and counted a change.
 void LoadFissionBarrierTables();

@@ -36,7 +36,7 @@ struct DocumentModel {
   // they carry none.
   std::string resultsStamp;
   // The last document read holds results that cannot be judged: without a
-  // stamp, or with one of another form (IsResultsStampOfThisForm).
+  // stamp, or with one of another form (IsResultsStampOfAJudgedForm).
   bool unjudgedResults = false;
 };
 

@@ -299,7 +299,7 @@ std::optional<std::string> CheckDocument(const DocumentText& text, bool configOn
   std::optional<std::string> fault = CheckBlockParts(text, BlockStructureOf(text), gStripperBlock, configOnly);
   gSettingNucleus = current;
   if (fault || configOnly) return fault;
-  if (IsResultsStampOfThisForm(CalculationsStamp(text)) &&
+  if (IsResultsStampOfAJudgedForm(CalculationsStamp(text)) &&
       (fault = ParseSections(CalculationsTable(), text, false, false).fault))
     return fault;
   return DifferentialSectionsFault(text, DifferentialCountOf(text));

@@ -169,12 +169,13 @@ std::string LineSettingsText() {
   return out;
 }
 
-std::string ModelRateSettingsText(bool withBeamEnergy, bool withTargetThickness, bool withUserCrossSections) {
+std::string ModelRateSettingsText(bool withBeamEnergy, bool withTargetThickness, bool withUserCrossSections,
+                                  StampKeys form) {
   // The user cross sections' entries are stamped themselves, not their keeping.
   KeyTable main = BuildMainKeyTable(MainTableMode::kAll);
   for (ConfigSection& section : main)
     std::erase_if(section.keys, [&](const ConfigKey& key) {
-      return !DocumentKeyEntersRates(section.name, key.name) ||
+      return !DocumentKeyEntersRates(section.name, key.name, form) ||
              (!withBeamEnergy && section.name == "settings" && key.name == "Energy") ||
              (!withTargetThickness && section.name == "target" && key.name == "Target thickness");
     });
@@ -190,10 +191,10 @@ std::string ModelRateSettingsText(bool withBeamEnergy, bool withTargetThickness,
         key.write = [](std::string&) -> std::optional<std::string> { return std::to_string(CalculatedMechanisms()); };
   std::string out;
   AppendSections(out, main, false, false);
-  return out + OptionsText([](const IniKey& key) { return OptionEntersRates(key.section, key.key); });
+  return out + OptionsText([form](const IniKey& key) { return OptionEntersRates(key.section, key.key, form); });
 }
 
-std::string RateSettingsText() { return ModelRateSettingsText(true) + LineSettingsText(); }
+std::string RateSettingsText(StampKeys form) { return ModelRateSettingsText(true, true, true, form) + LineSettingsText(); }
 
 DocumentWriteResult WriteExperimentFile(const std::string& path, bool configOnly) {
   const std::string text = FormatExperimentText(path, configOnly);

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "documents/keys_entering_rates.h"
+
 namespace zefa {
 
 struct DocumentWriteResult {
@@ -30,14 +32,15 @@ std::string LineSettingsText();
 // results, the display and tool choices, the previous area offered again and
 // the user cross sections' count and keeping (their entries are stamped by
 // content): equal texts, equal rates. Of the active mechanisms it holds
-// those a calculation runs (CalculatedMechanisms).
-std::string RateSettingsText();
+// those a calculation runs (CalculatedMechanisms). The keys are those of the
+// stamp's form asked for.
+std::string RateSettingsText(StampKeys form = StampKeys::kThisForm);
 // The same but the blocks behind the stripper and, unless withBeamEnergy, the
 // beam's energy, unless withTargetThickness, the target's thickness line,
 // unless withUserCrossSections, the user cross sections kept in the document:
 // what the cached models may read of the experiment.
 std::string ModelRateSettingsText(bool withBeamEnergy, bool withTargetThickness = true,
-                                  bool withUserCrossSections = true);
+                                  bool withUserCrossSections = true, StampKeys form = StampKeys::kThisForm);
 
 DocumentWriteResult WriteExperimentFile(const std::string& path, bool configOnly);
 

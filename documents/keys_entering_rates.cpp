@@ -53,7 +53,6 @@ constexpr KeyPattern kOptionsOutsideRates[] = {
     {"Evaporation", "Make a full version of CS file"},
     {"Evaporation", "ProtectedChannels"},
     {"Mechanism", "ChargeStateOptimimzation"},
-    {"Mechanism", "equil_thickness"},
     {"Internet", "*"},
     {"MSP144", "*"},
     {"Fission", "FisAngDistShape"},
@@ -80,16 +79,13 @@ constexpr KeyPattern kMonteCarloOptions[] = {{"MC_options", "*"}};
 
 // Document keys that enter no rate: the file's own texts, the keys that set
 // the options above, the user cross sections' count and keeping (their
-// entries are stamped themselves), the Monte Carlo options, the plots' axes
-// and gates and the isotope source the dialog opens with, the previous area
-// offered again, the scheme's angle, the unread delta peak and
-// secondary-target projectile range.
+// entries are stamped themselves), the previous area offered again, the
+// scheme's angle, the unread delta peak and secondary-target projectile range.
 constexpr KeyPattern kDocumentOutsideRates[] = {
     {"general", "*"},
     {"OpticsBeam", "Scheme Angle"},
     {"options", "Delta peak"},
     {"mechanism", "ChargeStateOptim"},
-    {"mechanism", "EquilThickness"},
     {"fission", "FisAngDistShape"},
     {"fission", "FisCS_TKE"},
     {"fission", "cpol*"},
@@ -105,22 +101,41 @@ constexpr KeyPattern kDocumentOutsideRates[] = {
     {"gamma_detection", "*"},
     {"sec_target", "Pr_*"},
     {"previous", "*"},
-    {"MC_options", "*"},
     {"Levmar_fit", "*"},
 };
 
+// The document's Monte Carlo options, the plots' axes and gates and the
+// isotope source the dialog opens with, outside the stamp since its form 4; of
+// them, form 3 left out the plots' axes, gates and shown envelope as well.
+constexpr KeyPattern kDocumentMonteCarloOptions[] = {{"MC_options", "*"}};
+constexpr KeyPattern kDocumentMonteCarloOutsideForm3[] = {
+    {"MC_options", "d*sel"},         {"MC_options", "dAZQ_*"},   {"MC_options", "dVEL_*"},
+    {"MC_options", "envelope_show"}, {"MC_options", "XY_orientation"}, {"MC_options", "G*_gate"},
+    {"MC_options", "G*_component"},
+};
+
+// Keys that left the stamp after its form 2: the equilibrium thickness, read
+// only by the physical calculator.
+constexpr KeyPattern kOptionsOutsideRatesSinceForm2[] = {{"Mechanism", "equil_thickness"}};
+constexpr KeyPattern kDocumentOutsideRatesSinceForm2[] = {{"mechanism", "EquilThickness"}};
+
 }  // namespace
 
-bool OptionEntersRates(std::string_view section, std::string_view key) {
-  return !Listed(kOptionsOutsideRates, section, key) && !Listed(kMonteCarloOptions, section, key);
+bool OptionEntersRates(std::string_view section, std::string_view key, StampKeys form) {
+  if (Listed(kOptionsOutsideRates, section, key)) return false;
+  if (Listed(kMonteCarloOptions, section, key)) return form != StampKeys::kThisForm;
+  return form == StampKeys::kForm2 || !Listed(kOptionsOutsideRatesSinceForm2, section, key);
 }
 
 bool OptionEntersMonteCarlo(std::string_view section, std::string_view key) {
   return Listed(kMonteCarloOptions, section, key) && !Listed(kOptionsOutsideRates, section, key);
 }
 
-bool DocumentKeyEntersRates(std::string_view section, std::string_view key) {
-  return !Listed(kDocumentOutsideRates, section, key);
+bool DocumentKeyEntersRates(std::string_view section, std::string_view key, StampKeys form) {
+  if (Listed(kDocumentOutsideRates, section, key)) return false;
+  if (Listed(kDocumentMonteCarloOptions, section, key))
+    return form != StampKeys::kThisForm && !Listed(kDocumentMonteCarloOutsideForm3, section, key);
+  return form == StampKeys::kForm2 || !Listed(kDocumentOutsideRatesSinceForm2, section, key);
 }
 
 }  // namespace zefa

@@ -153,6 +153,17 @@ ConfigKey MadeAtTheEnd(ConfigKey key, KeyChange* made) {
   return key;
 }
 
+// "Dipole2": the second dipole is out of use only for 0; any other whole number puts it in use,
+// noted where it is not 1.
+ConfigKey OldDipole2Key(OldLine& line) {
+  ConfigKey key = Mapped(line, line.dipole2, "General", "Available", "optics", "Dipole2");
+  key.read = [read = std::move(key.read)](ValueReader& in) -> KeyChange {
+    in.TakeEarlier({0, kDocumentWholeNumberRange, 1, 1, "the second dipole in use"});
+    return read(in);
+  };
+  return key;
+}
+
 // "Target Q" or "Wedge  Q": Z - Q of the blocks, read as their "ZmQ" reads it. A negative charge
 // is not applied: the blocks keep their own.
 ConfigKey OldChargeKey(OldLine& line, const char* name, std::initializer_list<BLOCK*> blocks, KeyChange* made) {
@@ -300,8 +311,7 @@ KeyTable OldMainTable(const KeyTable* main, OldLine& line) {
 
   std::vector<ConfigKey> optics;
   for (const char* name : {"BX", "BT", "BY", "BF", "BD"}) AddMainKey(optics, main, "OpticsBeam", name, name);
-  optics.push_back(MadeAtTheEnd(Mapped(line, line.dipole2, "General", "Available", "optics", "Dipole2"),
-                                &line.dipole2Used));
+  optics.push_back(MadeAtTheEnd(OldDipole2Key(line), &line.dipole2Used));
   AddMainKey(optics, main, "OpticsBeam", "ShiftX", "Angle");
   optics.push_back(Mapped(line, line.dipole1, "DipoleSettings", "Radius", "optics", "Ra1"));
   optics.push_back(Mapped(line, line.dipole2, "DipoleSettings", "Radius", "optics", "Ra2"));
@@ -420,10 +430,7 @@ std::optional<std::string> OldDerivedValueFault(const DocumentText& text, const 
                                                 const std::string& prefix, const DerivedValueFault& fault) {
   std::vector<std::string> keys;
   std::string section;
-  const auto held = [&text](const MappedKey& m) {
-    const std::optional<SectionLinesSpan> span = text.Find(m.oldSection);
-    return span && KeyLineIndex(text, m.oldSection, m.oldKey) != span->begin;
-  };
+  const auto held = [&text](const MappedKey& m) { return FindKeyLine(text, m.oldSection, m.oldKey).has_value(); };
   for (const std::string& key : fault.keys)
     for (const MappedKey& m : line.mapped)
       if (m.block == block && prefix + m.section == fault.section && m.key == key && held(m) &&

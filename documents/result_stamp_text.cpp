@@ -27,10 +27,21 @@ namespace {
 // The form of what the stamp holds, to be raised with every change of it. Form
 // 1, a bare digest, held the program settings that feed only the decay
 // calculators and the Isotopes window too; form 2 lacked the ionization
-// potentials; form 3 held the Monte Carlo options.
+// potentials and held the physical calculator's equilibrium thickness; form 3
+// held the Monte Carlo options. Forms 2 and 3 are still judged.
 constexpr int kResultsStampForm = 4;
 
-std::string FormPrefix() { return Format("%d:", kResultsStampForm); }
+// A form that is judged: its number, the keys it held and whether it held the
+// ionization potentials.
+struct JudgedForm {
+  int number;
+  StampKeys keys;
+  bool ionizationPotentials;
+};
+constexpr JudgedForm kJudgedForms[] = {
+    {kResultsStampForm, StampKeys::kThisForm, true}, {3, StampKeys::kForm3, true}, {2, StampKeys::kForm2, false}};
+
+std::string FormPrefix(int form = kResultsStampForm) { return Format("%d:", form); }
 
 std::string UserCrossSectionsText() {
   const CSfile* u = gUserCrossSections;
@@ -55,8 +66,8 @@ std::string EfficiencyTablesText() {
   return out;
 }
 
-std::string SettingsStampText() {
-  return RateSettingsText() + UserCrossSectionsText() + EfficiencyTablesText() + RateProgramSettingsText();
+std::string SettingsStampText(StampKeys form = StampKeys::kThisForm) {
+  return RateSettingsText(form) + UserCrossSectionsText() + EfficiencyTablesText() + RateProgramSettingsText();
 }
 
 void AddDatabase(TextDigest& digest, const DBF* table) {
@@ -107,6 +118,29 @@ std::string TableChangesText() {
                 HalfLifeTableChanges(), IonizationTableChanges());
 }
 
+// The form a stamp is of; null for a form not judged (or no stamp).
+const JudgedForm* FormOf(std::string_view stamp) {
+  for (const JudgedForm& form : kJudgedForms)
+    if (stamp.starts_with(FormPrefix(form.number))) return &form;
+  return nullptr;
+}
+
+// The digest of a form: the keys it held, and the ionization potentials where it held them.
+std::string ResultsStampOfForm(const JudgedForm& form) {
+  TextDigest digest;
+  digest.Add(SettingsStampText(form.keys));
+  AddDatabase(digest, gNuclideDatabase);
+  AddDatabase(digest, gIsomerDatabase);
+  AddTableCells(digest, gMassModel ? &gMassModel->Table(s_mass::kWorkingTable) : nullptr);
+  digest.Add(std::string_view(gNuclideStateTable.data(), gNuclideStateTable.size()));
+  // The installation's tables, read at start-up: beta and alpha half-lives, fission barriers,
+  // ionization potentials.
+  for (const int table : {kBetaHalfLifeTable, kAlphaHalfLifeTable}) AddTableCells(digest, gHalfLifeTables[table].get());
+  AddFissionBarriers(digest);
+  if (form.ionizationPotentials) AddIonizationPotentials(digest);
+  return FormPrefix(form.number) + digest.Hex();
+}
+
 }  // namespace
 
 std::string ResultStampText() { return SettingsStampText() + TableChangesText(); }
@@ -122,23 +156,20 @@ std::string ModelSettingsText(ModelSettingsForm form) {
          TableChangesText();
 }
 
-std::string DocumentResultsStamp() {
-  TextDigest digest;
-  digest.Add(SettingsStampText());
-  AddDatabase(digest, gNuclideDatabase);
-  AddDatabase(digest, gIsomerDatabase);
-  AddTableCells(digest, gMassModel ? &gMassModel->Table(s_mass::kWorkingTable) : nullptr);
-  digest.Add(std::string_view(gNuclideStateTable.data(), gNuclideStateTable.size()));
-  // The installation's tables, read at start-up: beta and alpha half-lives, fission barriers,
-  // ionization potentials.
-  for (const int table : {kBetaHalfLifeTable, kAlphaHalfLifeTable}) AddTableCells(digest, gHalfLifeTables[table].get());
-  AddFissionBarriers(digest);
-  AddIonizationPotentials(digest);
-  return FormPrefix() + digest.Hex();
+std::string DocumentResultsStamp() { return ResultsStampOfForm(kJudgedForms[0]); }
+
+std::string ResultsStampInFormOf(std::string_view stamp) {
+  const JudgedForm* form = FormOf(stamp);
+  return form ? ResultsStampOfForm(*form) : std::string();
+}
+
+bool StampFormLacksIonizationPotentials(std::string_view stamp) {
+  const JudgedForm* form = FormOf(stamp);
+  return form && !form->ionizationPotentials;
 }
 
 std::string StaleResultsStamp() { return FormPrefix() + "none"; }
 
-bool IsResultsStampOfThisForm(std::string_view stamp) { return stamp.starts_with(FormPrefix()); }
+bool IsResultsStampOfAJudgedForm(std::string_view stamp) { return FormOf(stamp) != nullptr; }
 
 }  // namespace zefa

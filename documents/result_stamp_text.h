@@ -38,11 +38,20 @@ std::string ModelSettingsText(ModelSettingsForm form);
 // It begins with the number of its form ("4:"), which grows whenever what the
 // stamp holds changes.
 std::string DocumentResultsStamp();
+// The stamp of the settings in force in the form of the given one, as the
+// version that wrote that form made it ("3:" with the Monte Carlo options;
+// "2:" also with the equilibrium thickness of the physical calculator and
+// without the ionization potentials); empty for a form not judged.
+std::string ResultsStampInFormOf(std::string_view stamp);
+// Whether the stamp's form lacked the ionization potentials (form 2): results
+// judged by it take the installation's.
+bool StampFormLacksIonizationPotentials(std::string_view stamp);
 // What a document keeps beside results calculated with other settings than
 // those in force when it was saved: of this form, equal to no digest.
 std::string StaleResultsStamp();
-// Whether a document's stamp is of the form this program writes; one of
-// another form (or none) says nothing of the settings its results came from.
-bool IsResultsStampOfThisForm(std::string_view stamp);
+// Whether a document's stamp is of the form this program writes or of one of
+// the earlier versions' judged forms (3 and 2); one of another form (or none)
+// says nothing of the settings its results came from.
+bool IsResultsStampOfAJudgedForm(std::string_view stamp);
 
 }  // namespace zefa

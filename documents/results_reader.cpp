@@ -75,7 +75,7 @@ std::string CalculationsStamp(const DocumentText& text) {
 void ReadCalculations(const DocumentText& text, ReadingNotes& notes) {
   if (gDocumentModel.results) gDocumentModel.results->Clear();
   gDocumentModel.resultsStamp = CalculationsStamp(text);
-  gDocumentModel.unjudgedResults = !IsResultsStampOfThisForm(gDocumentModel.resultsStamp) && HoldsResultLines(text);
+  gDocumentModel.unjudgedResults = !IsResultsStampOfAJudgedForm(gDocumentModel.resultsStamp) && HoldsResultLines(text);
   // The columns of the line read, whose count each result line holds.
   if (gCalcBlock) gCalcBlock->CheckLine();
   ParseSections(CalculationsTable(), text, false, true, {}, &notes);

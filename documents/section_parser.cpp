@@ -116,9 +116,9 @@ void NoteRepeatedKey(std::map<std::string_view, std::size_t>& keyLines, const Co
 
 }  // namespace
 
-std::size_t KeyLineIndex(const DocumentText& text, const std::string& section, std::string_view key) {
+std::optional<std::size_t> FindKeyLine(const DocumentText& text, const std::string& section, std::string_view key) {
   const std::optional<SectionLinesSpan> span = text.Find(section);
-  if (!span) return 0;
+  if (!span) return std::nullopt;
   for (std::size_t i = span->begin; i < span->end; ++i) {
     const std::optional<KeyLineParts> parts = SplitKeyLine(text.Line(i));
     if (!parts) continue;
@@ -126,7 +126,13 @@ std::size_t KeyLineIndex(const DocumentText& text, const std::string& section, s
     name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
     if (name == key) return i;
   }
-  return span->begin;
+  return std::nullopt;
+}
+
+std::size_t KeyLineIndex(const DocumentText& text, const std::string& section, std::string_view key) {
+  if (const std::optional<std::size_t> line = FindKeyLine(text, section, key)) return *line;
+  const std::optional<SectionLinesSpan> span = text.Find(section);
+  return span ? span->begin : 0;
 }
 
 std::string KeyNote(const DocumentText& text, const std::string& section, std::string_view key,

@@ -40,6 +40,8 @@ struct ReadingNotes {
 SectionsRead ParseSections(const KeyTable& table, const DocumentText& text, bool configOnly, bool apply,
                            std::string_view prefix = {}, ReadingNotes* notes = nullptr);
 
+// The index of the line of the key in the section of the text, when it has one.
+std::optional<std::size_t> FindKeyLine(const DocumentText& text, const std::string& section, std::string_view key);
 // The index of the line of the key in the section of the text; the section's first line when
 // the key has none.
 std::size_t KeyLineIndex(const DocumentText& text, const std::string& section, std::string_view key);

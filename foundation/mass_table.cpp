@@ -12,6 +12,7 @@
 #include "foundation/mass_model.h"
 #include "foundation/nucleus.h"
 #include "foundation/number_text.h"
+#include "foundation/table_line_notes.h"
 #include "foundation/text_format.h"
 #include "platform/system/file_text.h"
 #include "platform/system/user_channel.h"
@@ -330,9 +331,16 @@ bool s_me_table::Read(const std::string& path) {
   Clear();
   if (owner_) PresetHydrogen();
   cutAtLine_ = ReadLines(*text);
+  // A last line without its line end is named; read when it reads whole.
+  TableLineNotes notes;
+  notes.endlessLine = LastLineWithoutEnd(*text);
+  notes.endlessLineRead = cutAtLine_ == 0;
   if (cutAtLine_ > 0)
-    User().MessageBox(Format("%s\nThe table ends at line %d; the lines after it were not read.", path.c_str(), cutAtLine_),
+    User().MessageBox(Format("%s\nThe table ends at line %d; the lines after it were not read.\n%s", path.c_str(),
+                             cutAtLine_, notes.Text().c_str()),
                       "Error!", mb::kOk | mb::kIconWarning);
+  else
+    SayTableLineNotes(path, notes);
   return true;
 }
 

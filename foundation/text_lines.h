@@ -8,7 +8,7 @@
 
 namespace zefa {
 
-// The text up to its first newline.
+// The text up to its first line end (CR or LF).
 std::string FirstLine(std::string_view text);
 
 // The lines of the text without their ends: CR LF, LF and CR alone each end a

@@ -1,6 +1,7 @@
 #include "settings/startup_paths.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <initializer_list>
 
 #include "foundation/paths.h"
@@ -114,10 +115,15 @@ void CreatePathTable() {
 }
 
 // Temporary files that saves killed before completion left in the work folder
-// and its sub-folders (such as spectra/run1/some_folder).
+// and its sub-folders (such as spectra/run1/some_folder), and in the program's
+// own folders (bin/, where the databases and tables are written) when the work
+// folder is elsewhere. A file another running copy holds is left alone.
 void RemoveAbandonedSaves() {
   constexpr int kSubFolderLevels = 3;
   RemoveAbandonedTemporaries(gWorkDir, kSubFolderLevels);
+  std::error_code error;
+  if (!std::filesystem::equivalent(gWorkDir, gProgramDir, error))
+    RemoveAbandonedTemporaries(gProgramDir, kSubFolderLevels);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // installed half-life or fission-barrier file changed between saving and
 // opening, and results saved after their settings changed are dropped, the
 // status line saying why; results saved without a stamp, or with one of an
-// earlier form, are dropped with a message naming the document. Program
+// earlier form, are dropped with a message naming the document; those of the
+// previous version are judged by its stamp. Program
 // settings that feed no rate keep them.
 
 #include <gtest/gtest.h>
@@ -197,6 +198,61 @@ TEST_F(OpenedResultsTest, ResultsWithoutAStampOfThisFormGoWithAMessageAndLeaveTh
   ClearResults();
   Open(path);
   EXPECT_NE(commands_.DocumentFile(), NormalPath(path));
+}
+
+// Documents earlier versions saved with their results, each stamp made by
+// that version's digest: form 3 held the Monte Carlo options; form 2 held the
+// equilibrium thickness too and no ionization potentials. Each keeps its
+// results when its settings are those in force (form 2 saying that the
+// installation's ionization potentials are taken for them) and loses them
+// when a setting its form held differs; one its form did not hold changes
+// nothing.
+TEST_F(OpenedResultsTest, ResultsOfEarlierVersionsAreJudgedByTheirStamps) {
+  const std::string form2 = testing::ReadSourceFile("app/tests/data/previous_version_results.zpp");
+  const std::string form3 = testing::ReadSourceFile("app/tests/data/previous_version_form3_results.zpp");
+  ASSERT_NE(form2.find("\nStamp = 2:"), std::string::npos);
+  ASSERT_NE(form3.find("\nStamp = 3:"), std::string::npos);
+  const auto with = [](std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    int lastIndex;
+    const char* status;  // null: none of the two
+  } cases[] = {
+      {"form 2 as saved", form2, 1, kEarlierFormResultsKept},
+      {"form 2, another equilibrium thickness", with(form2, "EquilThickness = 1", "EquilThickness = 0"), -1,
+       kChangedResultsDropped},
+      {"form 3 as saved", form3, 1, nullptr},
+      {"form 3, another equilibrium thickness", with(form3, "EquilThickness = 1", "EquilThickness = 0"), 1, nullptr},
+      {"form 3, another angular straggling", with(form3, "strag_ang = 1", "strag_ang = 0"), -1,
+       kChangedResultsDropped},
+  };
+  for (const auto& c : cases) {
+    const std::string path = files_.Write("previous.zpp", c.text);
+    ClearResults();
+    Channel().Clear();
+    gDocumentModified = 0;
+    Open(path);
+    EXPECT_EQ(commands_.DocumentFile(), NormalPath(path)) << c.name;
+    EXPECT_EQ(gLastResultIndex, c.lastIndex) << c.name;
+    if (c.status) {
+      EXPECT_TRUE(StatusSaid(c.status)) << c.name;
+    } else {
+      EXPECT_FALSE(StatusSaid(kEarlierFormResultsKept) || StatusSaid(kChangedResultsDropped)) << c.name;
+    }
+  }
+// Every digit as saved: thirds of the first column.
+  ClearResults();
+  gDocumentModified = 0;
+  Open(files_.Write("previous.zpp", form2));
+  const std::vector<std::vector<double>> entries = Entries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(std::min(entries[0][0], entries[1][0]), 1.0 / 3.0);
+  EXPECT_EQ(std::max(entries[0][0], entries[1][0]), 2.0 / 3.0);
+  ClearResults();
 }
 
 // The spontaneous-fission model, the cluster settings, the half-life limits

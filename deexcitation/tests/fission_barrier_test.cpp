@@ -6,7 +6,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
+#include <regex>
 #include <string>
 #include <utility>
 
@@ -18,12 +20,18 @@
 #include "deexcitation/fission_barrier_table.h"
 #include "deexcitation/rotating_liquid_drop.h"
 #include "foundation/constants.h"
+#include "foundation/half_lives.h"
 #include "foundation/mass_formula.h"
 #include "foundation/nucleus.h"
 #include "foundation/scoped_value.h"
+#include "foundation/text_format.h"
+#include "platform/system/file_text.h"
+#include "platform/system/user_channel.h"
+#include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
 #include "testing/temp_folder.h"
+#include "testing/test_paths.h"
 
 namespace zefa {
 namespace {
@@ -31,7 +39,7 @@ namespace {
 TEST(FissionBarrierTable, ReadsLinesAndGivesMarkers) {
   s_FB_table table;
   EXPECT_EQ(FissionBarrierLookup(table, 238, 92, kLargerBarrier), kEmptyBarrierTable);
-  ReadFissionBarrierText(table,
+  const TableLineNotes notes = ReadFissionBarrierText(table,
                          "# Z A inner outer\r\n"
                          "92 238 6.3 5.5\r\n"
                          "94 240 0 5.2\n"
@@ -56,6 +64,8 @@ TEST(FissionBarrierTable, ReadsLinesAndGivesMarkers) {
   for (const auto& c : cases)
     EXPECT_EQ(FissionBarrierLookup(table, c.A, c.Z, c.selector), c.expected) << c.Z << " " << c.A << " " << c.selector;
   EXPECT_EQ(table.Count(), 5);
+  EXPECT_EQ(notes.skipped, (std::vector<int>{7, 8, 9}));  // the lines of no entry but comments
+  EXPECT_EQ(notes.endlessLine, 0);
   EXPECT_TRUE(FissionBarrierFind(table, 240, 94));
   EXPECT_EQ(table.Cursor()->GetA(), 240);
   EXPECT_FALSE(FissionBarrierFind(table, 1, 1));
@@ -347,6 +357,82 @@ TEST(FissionBarrierTable, MutatedTextsStoreOnlyFiniteBarriers) {
       for (const int selector : {kInnerBarrier, kOuterBarrier})
         ASSERT_TRUE(std::isfinite(FissionBarrierLookup(table, A, Z, selector))) << text;
   }
+}
+
+// The installation's fission-barrier and alpha half-life tables cut short, as
+// a write broken off leaves them: the entries before the cut are used, the
+// last line, which has no line end, is read when it reads whole, and one
+// message names the file and that line; a line that cannot be read elsewhere
+// is named too.
+struct CutTable {
+  const char* installed;  // below the program folder's bin
+  // From bin/<file> of the folder: read, or followed (read again only when changed).
+  std::function<void(const std::string& folder, const std::string& file, bool follow)> load;
+  std::function<void()> reload;                                                   // the installation's again
+  std::function<double()> lastEntry;  // the value of the cut line's entry
+  double expected;
+};
+
+TEST(CutTableFiles, AreNamedOnceWithTheirLastLineAndUseIt) {
+  const std::array<std::string, 3> halfLifeFiles = gHalfLifeTableFiles;
+  const std::array<std::string, 4> barrierFiles = gFissionBarrierFiles;
+  const CutTable tables[] = {
+      {"fis-barrier-user.dat",
+       [](const std::string& folder, const std::string& file, bool follow) {
+         const ScopedValue<std::string> program(gProgramDir, folder);
+         gFissionBarrierFiles = {file, "", "", ""};
+         follow ? static_cast<void>(FollowFissionBarrierFiles()) : LoadFissionBarrierTables();
+       },
+       [&] {
+         gFissionBarrierFiles = barrierFiles;
+         LoadFissionBarrierTables();
+       },
+       [] { return FissionBarrierLookup(gFissionBarrierTables[0], 199, 80, kInnerBarrier); }, 18.2},
+      {"alpha_halflives.ztime",
+       [](const std::string& folder, const std::string& file, bool follow) {
+         gHalfLifeTableFiles[kAlphaHalfLifeTable] = folder + "/bin/" + file;
+         follow ? static_cast<void>(FollowHalfLifeFiles()) : LoadHalfLifeTables();
+       },
+       [&] {
+         gHalfLifeTableFiles = halfLifeFiles;
+         LoadHalfLifeTables();
+       },
+       [] {
+         const ScopedValue<int> started(gInitStage, 2);  // the table's own cells
+         return HalfLifeTableValue(kAlphaHalfLifeTable, Celement(53, 59));
+       },
+       2.783},
+  };
+  auto& user = static_cast<RecordingUserChannel&>(User());
+  for (const CutTable& t : tables) {
+    const testing::TempFolder folder;
+    std::filesystem::create_directories(folder.Path() + "/bin");
+    const std::string text = *ReadFileText(testing::ProgramDir() + "/bin/" + t.installed);
+    const std::string cut = text.substr(0, 200);
+    const std::string path = folder.Write(std::string("bin/") + t.installed, cut);
+    const int lastLine = static_cast<int>(std::count(cut.begin(), cut.end(), '\n')) + 1;
+    user.Clear();
+    t.load(folder.Path(), t.installed, false);
+    EXPECT_NEAR(t.lastEntry(), t.expected, 1e-6) << t.installed;
+    ASSERT_EQ(user.Messages().size(), 1u) << t.installed;
+    const std::string& said = user.Messages()[0].text;
+    EXPECT_NE(said.find(path), std::string::npos) << said;
+    EXPECT_NE(said.find(Format("Line %d, the last, has no line end", lastLine)), std::string::npos) << said;
+    // Followed unchanged, nothing more is said; a line that cannot be read
+    // before the last is named, and the last, with its line end, is not.
+    t.load(folder.Path(), t.installed, true);
+    EXPECT_EQ(user.Messages().size(), 1u) << t.installed;
+    folder.Write(std::string("bin/") + t.installed, "x\n" + cut + "\n");
+    user.Clear();
+    t.load(folder.Path(), t.installed, true);
+    ASSERT_EQ(user.Messages().size(), 1u) << t.installed;
+    const std::string& named = user.Messages()[0].text;
+    EXPECT_NE(named.find(path), std::string::npos) << named;
+    EXPECT_TRUE(std::regex_search(named, std::regex("[Ll]ine 1\\b"))) << named;
+    EXPECT_EQ(named.find("no line end"), std::string::npos) << named;
+    t.reload();
+  }
+  user.Clear();
 }
 
 }  // namespace

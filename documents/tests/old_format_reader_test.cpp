@@ -211,6 +211,37 @@ TEST_F(OldDocumentTest, OldValuesAreTakenOnlyAsTheCurrentKeysTakeThem) {
   }
 }
 
+// "Dipole2" puts the second dipole out of use only for 0; any other whole number leaves it in
+// use, noted where it is not 1. A bend's arc out of range names the old radius it follows from,
+// also in a file of no "Angle" line.
+TEST_F(OldDocumentTest, TheSecondDipoleIsOffOnlyForZeroAndARefusedArcNamesItsRadius) {
+  const struct {
+    const char* line;
+    bool enabled;
+    bool noted;
+  } switches[] = {{"Dipole2 = 0", false, false}, {"Dipole2 = 1", true, false}, {"Dipole2 = 2", true, true},
+                  {"Dipole2 = -1", true, true},  {"Dipole2 = 5", true, true}};
+  for (const auto& c : switches) {
+    SCOPED_TRACE(c.line);
+    const auto [text, number] = WithOldLine(kVersionFiveDocument, "optics", c.line);
+    std::vector<std::string> notes;
+    const DocumentReadResult result = ReadOldFormatText(text, false, &notes);
+    ASSERT_EQ(result.code, 1) << result.error;
+    EXPECT_EQ(FindBlockOfKind(kDipoleBlock, 2)->IsEnabled(), c.enabled);
+    const std::string named = "line " + std::to_string(number) + ": the value of \"Dipole2\" in [optics] holds ";
+    EXPECT_EQ(std::ranges::any_of(notes, [&](const std::string& note) { return note.starts_with(named); }), c.noted);
+    ExpectSaveReopensEqual();
+  }
+  for (const char* document : {kVersionFiveDocument, kVersionFourDocument}) {
+    const auto [text, number] = WithOldLine(document, "optics", "Ra1 = 1e20");
+    ASSERT_EQ(text.find("Angle ="), std::string::npos);
+    const DocumentReadResult result = ReadOldFormatText(text, false);
+    ASSERT_EQ(result.code, -1);
+    EXPECT_TRUE(result.error.starts_with("line " + std::to_string(number) + ": ")) << result.error;
+    EXPECT_NE(result.error.find("\"Ra1\" in [optics]"), std::string::npos) << result.error;
+  }
+}
+
 // A section written twice is named as the reader of the current layout names it; the first copy,
 // here empty, is the one read.
 TEST_F(OldDocumentTest, ARepeatedOldSectionIsNamed) {

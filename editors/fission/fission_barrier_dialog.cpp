@@ -17,6 +17,7 @@
 #include "foundation/text_format.h"
 #include "platform/ui/command_target.h"
 #include "platform/ui/shell_open.h"
+#include "platform/system/user_channel.h"
 #include "settings/global_objects.h"
 #include "settings/option_groups.h"
 #include "settings/program_options.h"
@@ -30,6 +31,7 @@ constexpr int kOptionGroup = 21;
 constexpr int kSelectorCount = 3;
 constexpr int kFallbackModelCount = 3;
 constexpr const char* kBarfitInvalidCaption = "0 - \"Barfit\" -> invalid for this istope(A,Z)";
+constexpr const char* kNotInstalledMark = " (table not installed)";
 
 int gDisplayMomentum = 10;
 
@@ -77,9 +79,11 @@ void TFissionBarrierDlg::FillControls() {
   SetText(kBarrierFactorCell, Format("%.3f", o.FissionBarrierFactor));
   SetText(kNeutronOddEvenCell, Format("%.2f", gNdeltaOddEven));
   SetText(kProtonOddEvenCell, Format("%.2f", gZdeltaOddEven));
+  // A model whose table is not installed says so and cannot be chosen.
   for (int m = 0; m < kBarrierModelCount; ++m) {
-    SetText(kBarrierModelFirst + m, gFissionBarrierModelLabels[m]);
-    EnableControl(kBarrierModelFirst + m);
+    const bool installed = !MissingFissionBarrierTable(m);
+    SetText(kBarrierModelFirst + m, std::string(gFissionBarrierModelLabels[m]) + (installed ? "" : kNotInstalledMark));
+    EnableControl(kBarrierModelFirst + m, installed);
   }
   SetChecked(kBarrierModelFirst + std::clamp(o.FissionBarrierMode, 0, kBarrierModelCount - 1));
   SetChecked(kBarrierSelectorFirst + std::clamp(o.FissionBarrierInOutMax, 0, kSelectorCount - 1));
@@ -142,6 +146,16 @@ void TFissionBarrierDlg::Refresh() {
 
 void TFissionBarrierDlg::CmOk() {
   ReadSettings();
+  for (int m = 0; m < kBarrierModelCount; ++m)
+    if (IsChecked(kBarrierModelFirst + m)) {
+      const std::optional<std::string> missing = MissingFissionBarrierTable(m);
+      if (!missing) break;
+      User().MessageBox(Format("The table of the model \"%s\" (bin/%s) is not installed or cannot be read.\n"
+                               "Choose another model.",
+                               gFissionBarrierModelLabels[m], missing->c_str()),
+                        "Fission barrier", mb::kOk | mb::kIconWarning);
+      return;
+    }
   TCNSDlg::CmOk();
   if (result() != kIdOk) return;
   ProgramOptions& o = *gOptions;

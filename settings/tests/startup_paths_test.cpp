@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/system/atomic_file_writer.h"
 #include "platform/system/profile.h"
 #include "platform/system/user_channel.h"
 #include "settings/program_paths.h"
@@ -81,22 +82,37 @@ TEST_F(StartupPathsTest, WritableInstallationWithoutSettingsFileIsTheWorkDirecto
 
 // Killed saves in the work folder and its sub-folders go; a user's hidden
 // files named like temporary files stay.
-TEST_F(StartupPathsTest, StartRemovesWhatKilledSavesLeftInTheWorkFolders) {
-  ASSERT_EQ(Start(), 0);
-  fs::create_directories(install_ / "options");
-  fs::create_directories(install_ / "spectra/run1");
-  std::vector<std::string> killed;
-  for (const char* target : {"experiment.zpp", "options/R2700_2019.zopt", "spectra/run1/s.spe"})
-    killed.push_back(testing::LeaveKilledSave(install_ / target));
-  for (const char* user : {".notes.zefa-backup", "spectra/run1/.notes.zefa-backup"}) install_.Write(user, "the user's");
-  FreePathTable();
-  ASSERT_EQ(Start(), 0);
-  for (const std::string& path : killed) {
-    ASSERT_FALSE(path.empty());
-    EXPECT_FALSE(fs::exists(path)) << path;
+// In the work folders and in the program's own (bin/ too) when the work folder is elsewhere;
+// neither a user's file named like one nor the temporary file of a save another copy runs.
+TEST_F(StartupPathsTest, StartRemovesWhatKilledSavesLeftInTheWorkAndProgramFolders) {
+  for (const bool workInRoot : {true, false}) {
+    SCOPED_TRACE(workInRoot);
+    install_.Write("zefapp.ini", workInRoot ? "[Version]\nWorkInROOT=1\n" : "[Version]\nWorkInROOT=0\n");
+    ASSERT_EQ(Start(), 0);
+    const fs::path work = gWorkDir;
+    const fs::path install = install_.Path();
+    for (const fs::path& folder : {work / "options", work / "spectra/run1", install / "bin"})
+      fs::create_directories(folder);
+    std::vector<std::string> killed;
+    for (const fs::path& target : {work / "experiment.zpp", work / "options/R2700_2019.zopt",
+                                  work / "spectra/run1/s.spe", install / "bin/zefa2016.dbf"})
+      killed.push_back(testing::LeaveKilledSave(target.string()));
+    for (const char* user : {".notes.zefa-backup", "spectra/run1/.notes.zefa-backup"})
+      testing::WriteBytes((work / user).string(), "the user's");
+    AtomicFileWriter running(install / "bin/isomer.dbf");  // another copy's save in progress
+    ASSERT_TRUE(running.Write("records"));
+    FreePathTable();
+    ASSERT_EQ(Start(), 0);
+    for (const std::string& path : killed) {
+      ASSERT_FALSE(path.empty());
+      EXPECT_FALSE(fs::exists(path)) << path;
+    }
+    for (const char* user : {".notes.zefa-backup", "spectra/run1/.notes.zefa-backup"})
+      EXPECT_EQ(testing::ReadBytes((work / user).string()), "the user's");
+    EXPECT_EQ(running.Commit(), FileReplaceResult::kWritten);
+    EXPECT_EQ(install_.Read("bin/isomer.dbf"), "records");
+    FreePathTable();
   }
-  EXPECT_EQ(install_.Read(".notes.zefa-backup"), "the user's");
-  EXPECT_EQ(install_.Read("spectra/run1/.notes.zefa-backup"), "the user's");
 }
 
 TEST_F(StartupPathsTest, WorkInRootZeroWorksInTheDocumentsFolder) {

@@ -172,6 +172,8 @@ void TDBDlg::ShowDatabaseValues(bool positioned) {
   found_ = positioned || FindInNuclideDatabase(nucleus_);
   const NuclideRecordCells cells = found_ ? ReadNuclideRecord(*gNuclideDatabase) : AbsentNuclideRecord();
   for (const auto& [id, text] : cells.texts) SetText(id, text);
+  shownCells_ = cells;
+  shownRecord_ = found_ ? gNuclideDatabase->record : std::string();
   if (found_) {
     const int code = s_mass::MakeCode(0, 0, FormulaInUse());
     for (const ComputedCell& computed : kDecayEnergyCells) {
@@ -298,7 +300,26 @@ void TDBDlg::SaveDatabase() {
     User().MessageBox(complaint->message, complaint->caption, mb::kIconError);
     return;
   }
-  if (WriteNuclideRecord(nucleus_, cells) != kDbfOk) {
+  // Another program may have changed the record since it was shown: the user
+  // chooses between the file's record and the cells edited here.
+  DBF& table = *gNuclideDatabase;
+  d_reread(table);
+  if (FindInNuclideDatabase(nucleus_) && table.record != shownRecord_) {
+    const int answer = User().MessageBox(
+        Format("Another program changed record %d of the nuclide database since it was shown:\n%s\n\n"
+               "Yes: Reload the record as the file holds it (the edits here are dropped).\n"
+               "No: Save the cells edited here over it (the other cells keep the file's values).",
+               table.currentRecord, table.path.c_str()),
+        "Record changed on disk", mb::kYesNoCancel | mb::kIconQuestion);
+    if (answer == kIdCancel) return;
+    if (answer == kIdYes) {
+      Refresh(true);
+      return;
+    }
+  }
+  // The edited cells go onto the record as the file holds it.
+  if (table.currentRecord >= 1) d_getrec(table, table.currentRecord);
+  if (WriteNuclideRecord(nucleus_, cells, &shownCells_) != kDbfOk) {
     ShowError("Writing to file..");
     return;
   }

@@ -7,6 +7,7 @@
 #include "foundation/constants.h"
 #include "foundation/nucleus.h"
 #include "platform/ui/dialog.h"
+#include "tools/nucleardata/nuclide_record.h"
 
 namespace zefa::ui {
 
@@ -80,6 +81,10 @@ class TDBDlg : public Dialog {
   bool fromUserFile_ = false;
   bool modified_ = false;
   bool found_ = false;
+  // The database record as the window showed it last: its cells and its text,
+  // so that Save writes only what was edited and sees another program's change.
+  NuclideRecordCells shownCells_;
+  std::string shownRecord_;
   double previousExcess_ = kAbsentValue;
   double previousError_ = kAbsentValue;
 };

@@ -99,16 +99,20 @@ std::optional<CellComplaint> CheckHalfLifeCells(int unit, const std::string& val
   return std::nullopt;
 }
 
-int WriteNuclideRecord(const Celement& nucleus, const NuclideRecordCells& cells) {
+int WriteNuclideRecord(const Celement& nucleus, const NuclideRecordCells& cells, const NuclideRecordCells* shown) {
   // The record is written in place before the masses are rebuilt from it.
   const BackgroundWorkHold hold;
   ExpectBackgroundWorkHeld();
   if (!FindInNuclideDatabase(nucleus)) return kDbfBadRecord;
   DBF& table = *gNuclideDatabase;
-  const auto text = [&cells](int control) {
-    const auto found = cells.texts.find(control);
-    return found != cells.texts.end() ? found->second.substr(0, 13) : std::string();
+  const auto textOf = [](const NuclideRecordCells& of, int control) {
+    const auto found = of.texts.find(control);
+    return found != of.texts.end() ? found->second.substr(0, 13) : std::string();
   };
+  const auto text = [&](int control) { return textOf(cells, control); };
+  // Only what was edited is written over the record as the file holds it.
+  const auto edited = [&](int control) { return !shown || text(control) != textOf(*shown, control); };
+  const bool unitEdited = !shown || cells.unit != shown->unit;
   const int unit = std::clamp(cells.unit, 0, kHalfLifeUnitCount - 1);
   std::string halfLife = text(kHalfLifeCell);
   std::string error = text(kHalfLifeErrorCell);
@@ -117,12 +121,13 @@ int WriteNuclideRecord(const Celement& nucleus, const NuclideRecordCells& cells)
     error = AsPrivate(error);
   }
   const bool noTime = unit == kUnitUnbound || unit == kUnitUnknown;
-  d_putfld(table, kFieldHalfLife, noTime ? "*" : halfLife);
-  d_putfld(table, kFieldHalfLifeUnit, kHalfLifeUnits[unit].name);
-  for (const RecordCell& cell : kValueCells) d_putfld(table, cell.field, text(cell.control));
-  if (!noTime) d_putfld(table, kFieldHalfLifeError, error);
+  if (unitEdited || edited(kHalfLifeCell)) d_putfld(table, kFieldHalfLife, noTime ? "*" : halfLife);
+  if (unitEdited) d_putfld(table, kFieldHalfLifeUnit, kHalfLifeUnits[unit].name);
+  for (const RecordCell& cell : kValueCells)
+    if (edited(cell.control)) d_putfld(table, cell.field, text(cell.control));
+  if (!noTime && (unitEdited || edited(kHalfLifeErrorCell))) d_putfld(table, kFieldHalfLifeError, error);
   for (const RecordCell& cell : kErrorCells)
-    if (cell.control != 16284) d_putfld(table, cell.field, text(cell.control));
+    if (cell.control != 16284 && edited(cell.control)) d_putfld(table, cell.field, text(cell.control));
   const int status = d_putrec(table, table.currentRecord);
   // The working masses take the record's mass excess before the next calculation.
   if (status == kDbfOk && gMassModel) {

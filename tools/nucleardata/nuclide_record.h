@@ -46,9 +46,12 @@ std::optional<CellComplaint> CheckHalfLifeCells(int unit, const std::string& val
 // Writes the cells into the nucleus's record of the nuclide table (searched
 // anew, so no other record is touched); kDbfBadRecord when it has none,
 // otherwise the status of d_putrec. Fields 7 and 17 are kept, and so is the
-// half-life error of the units "unbound" and "unknown". The mass model then
+// half-life error of the units "unbound" and "unknown". With the cells as
+// they were shown, only those edited since (and the unit when it was) are
+// written, over the record as the file holds it. The mass model then
 // reads the database's masses again, so the working masses hold the record's.
-int WriteNuclideRecord(const Celement& nucleus, const NuclideRecordCells& cells);
+int WriteNuclideRecord(const Celement& nucleus, const NuclideRecordCells& cells,
+                       const NuclideRecordCells* shown = nullptr);
 // Appends the nucleus's record (no values, half-life 0 ky) and sorts the table.
 int AddNuclideRecord(const Celement& nucleus);
 

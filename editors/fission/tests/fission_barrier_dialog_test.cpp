@@ -12,12 +12,14 @@
 #include "platform/ui/command_ids.h"
 #include "deexcitation/data_set_labels.h"
 #include "deexcitation/fission_barrier.h"
+#include "deexcitation/fission_barrier_table.h"
 #include "deexcitation/rotating_liquid_drop.h"
 #include "platform/ui/cell_numbers.h"
 #include "editors/fission/fission_barrier_plot.h"
 #include "editors/fission/tests/press.h"
 #include "editors/mechanisms/tests/known_nuclei.h"
 #include "foundation/charge_state_setting.h"
+#include "foundation/scoped_value.h"
 #include "platform/ui/command_target.h"
 #include "plot/plot_type_choice.h"
 #include "plot/window/cross_section_plot_type_dialog.h"
@@ -26,6 +28,7 @@
 #include "settings/global_objects.h"
 #include "settings/option_groups.h"
 #include "settings/program_options.h"
+#include "settings/program_paths.h"
 #include "testing/gui_harness.h"
 #include "testing/recording_main_window.h"
 #include "testing/scripted_user.h"
@@ -250,6 +253,9 @@ TEST_F(FissionBarrierTest, DisplayMomentumIsKeptForTheNextOpening) {
 }
 
 TEST_F(FissionBarrierTest, OkStoresTheModelsAndClearsTheCalculations) {
+  std::array<s_FB_table, 4> tables;
+  ReadFissionBarrierText(tables[0], "92 238 6.3 5.5\n");  // model 4's
+  const ScopedValue<std::array<s_FB_table, 4>> held(gFissionBarrierTables, tables);
   gChangedOptionGroups = 0;
   TFissionBarrierDlg dialog(nullptr, uranium_, 10, nullptr);
   dialog.show();
@@ -268,6 +274,34 @@ TEST_F(FissionBarrierTest, OkStoresTheModelsAndClearsTheCalculations) {
   EXPECT_EQ(gSelectedNucleus->GetA(), 240);
   const auto& sent = mainWindow_.commands;
   EXPECT_NE(std::find(sent.begin(), sent.end(), kCmClearModelCaches), sent.end());
+}
+
+// A model whose table is not installed (its table holds no entry) says so and cannot be
+// chosen; in force from the options, OK names its file and the dialog stays open.
+TEST_F(FissionBarrierTest, AModelWithoutItsTableSaysSoAndCannotBeChosen) {
+  std::array<s_FB_table, 4> tables = gFissionBarrierTables;
+  tables[2].Clear();  // model 5's
+  tables[1] = s_FB_table();
+  ReadFissionBarrierText(tables[1], "92 238 6.3 5.5\n");  // model 3's
+  const ScopedValue<std::array<s_FB_table, 4>> held(gFissionBarrierTables, tables);
+  const ScopedValue<std::array<std::string, 4>> files(gFissionBarrierFiles, {"a.dat", "b.dat", "c.dat", "d.dat"});
+  gOptions->FissionBarrierMode = 5;
+  TFissionBarrierDlg dialog(nullptr, uranium_, 10, nullptr);
+  dialog.show();
+  EXPECT_EQ(dialog.Text(kBarrierModelFirst + 5), std::string(gFissionBarrierModelLabels[5]) + " (table not installed)");
+  EXPECT_FALSE(Enabled(dialog, kBarrierModelFirst + 5));
+  EXPECT_EQ(dialog.Text(kBarrierModelFirst + 3), gFissionBarrierModelLabels[3]);
+  EXPECT_TRUE(Enabled(dialog, kBarrierModelFirst + 3));
+  user_.Channel().Clear();
+  ClickControl(dialog, kIdOk);
+  EXPECT_TRUE(dialog.isVisible());
+  ASSERT_EQ(user_.Channel().Messages().size(), 1u);
+  EXPECT_NE(user_.Channel().Messages()[0].text.find("bin/c.dat"), std::string::npos);
+  EXPECT_EQ(gOptions->FissionBarrierMode, 5);
+  Press(dialog, kBarrierModelFirst + 1);
+  ClickControl(dialog, kIdOk);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(gOptions->FissionBarrierMode, 1);
 }
 
 TEST_F(FissionBarrierTest, InvalidNucleusRefusesOkAndStoresNothing) {

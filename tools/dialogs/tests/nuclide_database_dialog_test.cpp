@@ -113,6 +113,53 @@ TEST_F(NuclideDatabaseWindow, DatabaseModeSavesChecksAndSteps) {
   EXPECT_TRUE(FindControl<QWidget>(dialog, kSaveButton)->isEnabled());
 }
 
+// Another program changes the record the window shows (its mass excess) while the user edits
+// the abundance: Save names the record and offers the file's record (Yes, Reload) or the
+// cells edited here (No, Save), which then replace only what was edited.
+TEST_F(NuclideDatabaseWindow, ASaveAfterAnotherProgramChangedTheRecordAsksAndWritesOnlyTheEditedCells) {
+  const struct {
+    int answer;
+    const char* abundance;  // in the file afterwards
+    const char* shown;      // the abundance cell afterwards
+  } cases[] = {{kIdNo, "99.5", "99.5"}, {kIdYes, "98.93", "98.93"}, {kIdCancel, "98.93", "99.5"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    DBF& table = *gNuclideDatabase;
+    d_reread(table);
+    ASSERT_EQ(d_getrec(table, 1), kDbfOk);  // 12C
+    d_putfld(table, kFieldMassExcess, "0.0000");
+    d_putfld(table, kFieldHalfLife, "98.93");
+    ASSERT_EQ(d_putrec(table, table.currentRecord), kDbfOk);
+    TDBDlg dialog(nullptr, carbon12_);
+    dialog.show();
+    DBF other;
+    other.path = table.path;
+    ASSERT_EQ(d_open(other), kDbfOk);
+    ASSERT_EQ(d_getrec(other, 1), kDbfOk);
+    d_putfld(other, kFieldMassExcess, "-12.3456");
+    ASSERT_EQ(d_putrec(other, 1), kDbfOk);
+    d_close(other);
+    TypeInto(dialog, kHalfLifeCell, "99.5");
+    user_.Channel().Clear();
+    user_.Channel().QueueAnswer(c.answer);
+    ClickControl(dialog, kSaveButton);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].caption, "Record changed on disk");
+    EXPECT_EQ(Messages()[0].text.find("Another program changed record 1 of the nuclide database"), 0u);
+    DBF read;
+    read.path = table.path;
+    ASSERT_EQ(d_open(read), kDbfOk);
+    ASSERT_EQ(d_getrec(read, 1), kDbfOk);
+    EXPECT_EQ(d_getfld(read, kFieldMassExcess).find("-12.3456"), 0u);
+    EXPECT_EQ(d_getfld(read, kFieldHalfLife).find(c.abundance), 0u);
+    d_close(read);
+    EXPECT_EQ(dialog.Text(kHalfLifeCell), c.shown);
+    if (c.answer != kIdCancel) {
+      EXPECT_EQ(dialog.Text(kCellMassExcess), "-12.3456");
+    }
+  }
+}
+
 TEST_F(NuclideDatabaseWindow, UserModeAsksBeforeLeavingAnEditedMassExcess) {
   const double before = UserExcess();
   TDBDlg dialog(nullptr, carbon12_);
