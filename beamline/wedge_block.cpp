@@ -6,19 +6,10 @@
 #include "beamline/beam_line.h"
 #include "beamline/optical_block.h"
 #include "foundation/charge_state_setting.h"
+#include "foundation/text_lines.h"
 #include "settings/global_objects.h"
 
 namespace zefa {
-
-namespace {
-
-std::string FirstLine(const char* text) {
-  if (!text) return {};
-  const std::string line(text);
-  return line.substr(0, line.find('\n'));
-}
-
-}  // namespace
 
 BLOCK_Wedge::BLOCK_Wedge(const char* label, int materialZ, BLOCK* after)
     : BLOCK_Compound_CS(kWedgeBlock, label, materialZ, after), ClassCalculateForBlock(this) {
@@ -80,9 +71,9 @@ void BLOCK_Wedge::SetThickness(double value, int unit) {
   if (shape_ == kCustomShape && HasCustomShape()) custom_->ScaleToThickness(GetThickness(kMicronEffective));
 }
 
-void BLOCK_Wedge::SetProfileFileName(const char* text) { profileFile_ = FirstLine(text); }
+void BLOCK_Wedge::SetProfileFileName(const char* text) { profileFile_ = text ? FirstLine(text) : std::string(); }
 
-void BLOCK_Wedge::SetShapeFileName(const char* text) { shapeFile_ = FirstLine(text); }
+void BLOCK_Wedge::SetShapeFileName(const char* text) { shapeFile_ = text ? FirstLine(text) : std::string(); }
 
 BLOCK_Wedge_Dlg::BLOCK_Wedge_Dlg(BLOCK_Wedge* w)
     : wedge(w),
