@@ -439,7 +439,8 @@ std::optional<std::string> OldDerivedValueFault(const DocumentText& text, const 
         key = m.oldKey;
         break;
       }
-  return DerivedValueLineFault(text, {section, key, DerivedValueText(keys, section, fault.what), keys, fault.what});
+  return DerivedValueLineFault(
+      text, {section, key, DerivedValueText(keys, section, fault.what), keys, fault.what, std::nullopt});
 }
 
 // The values the blocks of the old line derive from the old text, each against the range of the
