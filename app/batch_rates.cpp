@@ -15,6 +15,7 @@
 #include "beamline/line_setting_keep.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/optical_block.h"
+#include "beamline/optics_recalculation.h"
 #include "engine/block_result_slots.h"
 #include "engine/charge_state_search.h"
 #include "engine/nucleus_rate.h"
@@ -226,6 +227,7 @@ class BatchRun {
     target.SetComponentAtoms(0, line.targetAtoms, true);
     target.SetThickness(line.thickness, kMassThicknessUnit);
     gOptions->MainMechanism = line.mechanism;
+    RecalculateOptics();  // for this beam: each nucleus starts from the line as derived for it
     const BatchRectangle r = s.currentBeam ? BatchRectangleFor(s) : BeamRectangle();
 
     gBatchFile = line.file;
