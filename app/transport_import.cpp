@@ -420,7 +420,8 @@ TransportImportResult ImportTransportDeck(const std::string& deck) {
   std::optional<std::string> fault = WrittenNumberOutOfRange(BuildMainKeyTable(MainTableMode::kAll));
   if (fault) fault = "The deck gives " + *fault + " out of range";
   if (!fault)
-    if (const std::optional<std::string> line = TunedLineFault()) fault = "The deck gives a line no document holds: " + *line;
+    if (const std::optional<std::string> line = TunedLineFault())
+      fault = "The deck gives a line no document holds: " + *line;
   if (fault) {
     before.Restore();
     result.status = TransportImportStatus::kRefused;

@@ -85,7 +85,8 @@ std::optional<WrittenNumberFault> FindWrittenNumberFault(const KeyTable& table) 
       const std::optional<std::string> value = key.write ? key.write(units) : std::nullopt;
       if (!value) continue;
       if (const std::optional<KeyNumberFault> fault = ReadKeyValue(key, *value).fault)
-        return WrittenNumberFault{section.name, key.name, *value, *fault, units, RefusedNumberText(key, *value, *fault)};
+        return WrittenNumberFault{section.name, key.name, *value, *fault, units,
+                                  RefusedNumberText(key, *value, *fault)};
     }
   }
   return std::nullopt;

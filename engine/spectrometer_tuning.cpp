@@ -62,8 +62,8 @@ TuningRefusals*& Collecting() {
 
 // Every tuning function writes through here: runs `tune` inside a step and keeps what it wrote
 // while a document holding the line would open; else puts the line back as the outermost step
-// found it, tells the user (once per command) and returns `refused()`, as every later tuning of
-// the step does without tuning.
+// found it, tells the user (once per command; counted instead while a TuningRefusals lives) and
+// returns `refused()`, as every later tuning of the step does without tuning.
 template <typename Tune, typename Refused>
 auto Checked(const Tune& tune, const Refused& refused) {
   const TuningStep step;
@@ -76,12 +76,11 @@ auto Checked(const Tune& tune, const Refused& refused) {
   const std::string setting = gSettingNucleus->GetText(1);
   open.before.reset();
   open.refused = true;
-  if (TuningRefusals* refusals = Collecting()) {
+  if (TuningRefusals* refusals = Collecting())
     refusals->Add(*fault);
-    return refused();
-  }
-  MessageOncePerCommand("The tuning for " + setting + " is refused: " + *fault + ".\nThe line is left as it was.",
-                        "Tuning", mb::kOk | mb::kIconError);
+  else
+    MessageOncePerCommand("The tuning for " + setting + " is refused: " + *fault + ".\nThe line is left as it was.",
+                          "Tuning", mb::kOk | mb::kIconError);
   return refused();
 }
 

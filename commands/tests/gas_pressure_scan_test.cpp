@@ -101,8 +101,9 @@ TEST_F(GasPressureScanTest, PressuresTheLineRefusesStayNotComputedAndAreToldOnce
   for (const distribution2& curve : scan.curves)
     for (int i : {3, 4}) EXPECT_EQ(curve.GetValue(i), -777) << i;
   ASSERT_EQ(Channel().Messages().size(), 1u);
-  EXPECT_NE(Channel().Messages()[0].text.find(" is refused at 2 of 5 points: GFS-a would get \"Pressure\" past its range."),
-            std::string::npos)
+  EXPECT_NE(
+      Channel().Messages()[0].text.find(" is refused at 2 of 5 points: GFS-a would get \"Pressure\" past its range."),
+      std::string::npos)
       << Channel().Messages()[0].text;
   EXPECT_EQ(first_->Pressure(), 1.0);
   ClearResults();
