@@ -15,6 +15,7 @@
 #include "beamline/line_setting_keep.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/optical_block.h"
+#include "beamline/optics_recalculation.h"
 #include "engine/block_result_slots.h"
 #include "engine/charge_state_search.h"
 #include "engine/nucleus_rate.h"
@@ -34,7 +35,6 @@
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
 #include "platform/system/atomic_file_writer.h"
-#include "platform/system/command_messages.h"
 #include "platform/system/file_text.h"
 #include "platform/system/progress_gauge.h"
 #include "platform/system/user_channel.h"
@@ -176,6 +176,17 @@ std::string FailedTuningText(int code) {
   }
 }
 
+// Why a nucleus's line has no rate and no reason of its own (a bare "kv=-1").
+enum BareLine { kRateNotAsked, kUnbound, kUnknownState, kNoRate, kBareLineKinds };
+const char* const kBareLineTexts[kBareLineKinds] = {"not calculated (the rate was not asked)", "unbound",
+                                                    "of unknown state", "without a rate (not produced or lost)"};
+
+BareLine BareLineKind(bool rateAsked, const Celement& nucleus) {
+  if (!rateAsked) return kRateNotAsked;
+  const int state = GetNuclideState(nucleus);
+  return state == kStateUnbound ? kUnbound : state == kStateUnknown ? kUnknownState : kNoRate;
+}
+
 class BatchRun {
  public:
   BatchRun(BatchHost& host, std::ofstream& log) : host_(host), log_(log) {}
@@ -183,13 +194,28 @@ class BatchRun {
   void Run(const std::vector<BLF_line>& beams) {
     for (const BLF_line& beam : beams)
       if (!RunBeam(beam) || gAbortCalculation) break;
-    if (failedTunings_ > 0)
-      MessageOncePerCommand(Format("The tuning failed for %d nuclei: their lines say why and give no rate.",
-                                   failedTunings_),
-                            "Tuning", mb::kIconWarning);
+    TellSummary();
   }
 
  private:
+  // What the run's lines without a rate are, once at its end: the failed tunings (their lines
+  // say why, the first refused value named) and the bare lines counted by kind.
+  void TellSummary() const {
+    std::string text;
+    if (failedTunings_ > 0)
+      text = Format("The tuning failed for %d nuclei: their lines say why and give no rate.", failedTunings_);
+    if (refusals_.Count() > 0) text += "\nThe first refused tuning: " + refusals_.First() + ".";
+    int bare = 0;
+    std::string kinds;
+    for (int k = 0; k < kBareLineKinds; ++k) {
+      if (bareLines_[k] == 0) continue;
+      bare += bareLines_[k];
+      kinds += Format("%s%d %s", kinds.empty() ? "" : ", ", bareLines_[k], kBareLineTexts[k]);
+    }
+    if (bare > 0) text += Format("%s%d lines give no rate (kv=-1): %s.", text.empty() ? "" : "\n", bare, kinds.c_str());
+    if (!text.empty()) User().MessageBox(text, "Batch rate", mb::kIconWarning);
+  }
+
   // False when the results file could not be made (the run ends).
   bool RunBeam(const BLF_line& line) {
     const BatchSettings& s = gBatchSettings;
@@ -201,6 +227,7 @@ class BatchRun {
     target.SetComponentAtoms(0, line.targetAtoms, true);
     target.SetThickness(line.thickness, kMassThicknessUnit);
     gOptions->MainMechanism = line.mechanism;
+    RecalculateOptics();  // for this beam: each nucleus starts from the line as derived for it
     const BatchRectangle r = s.currentBeam ? BatchRectangleFor(s) : BeamRectangle();
 
     gBatchFile = line.file;
@@ -234,10 +261,17 @@ class BatchRun {
           gauge.SetText(RemainingTimeText(total, count, host_.Seconds() - start));
           gauge.SetValue(count * 100 / total);
         }
-        if (!RunNucleus(Z, N, line, results)) break;
+        if (!RunNucleus(Z, N, line, results)) {
+          stoppedAt_ = Format("%s (Z=%d, N=%d)", gSettingNucleus->GetText(0).c_str(), Z, N);
+          break;
+        }
       }
       gRunMode = 0;
     }
+    if (gAbortCalculation)
+      results << (stoppedAt_.empty() ? "Stopped by the user before the first nucleus.\n"
+                                     : "Stopped by the user at " + stoppedAt_ +
+                                           ": it and the nuclei after it have no line.\n");
     file.Write(results.str());
     if (file.Commit() == FileReplaceResult::kWritten)
       host_.ShowResultsFile(path);
@@ -247,7 +281,7 @@ class BatchRun {
     return true;
   }
 
-  // False when the run was stopped. The line the nucleus found is put back on
+  // False when the run was stopped before the nucleus's line. The line the nucleus found is put back on
   // every way out, whatever its scans and tunes changed.
   bool RunNucleus(int Z, int N, const BLF_line& line, std::ostream& results) {
     const LineSettingKeep found;
@@ -278,7 +312,7 @@ class BatchRun {
     if (tuned < 0) {
       ++failedTunings_;
       WriteFailedTuning(results, tuned);
-      return !Stopped();
+      return true;  // an Escape stops the run at the next nucleus
     }
     const double brho1Value = brho1 ? brho1->MainField() : 0;
     int index = -1;
@@ -300,10 +334,9 @@ class BatchRun {
     const TuningStep step;
     if (s.tune && !gAbortCalculation)
       if (const int code = host_.TuneDipoles(); code < 0) return code;
-    if (s.brhoLimitOn && brho1 && brho1->MainField() > gBatchBrhoLimit) {
-      brho1->SetField(gBatchBrhoLimit);
+    if (s.brhoLimitOn && brho1 && brho1->MainField() > gBatchBrhoLimit &&
+        WriteCheckedSettings([&] { brho1->SetField(gBatchBrhoLimit); }))
       TuneAllFromUpstream(brho1);
-    }
     return TuningStep::Refused() ? kTuningOutOfRange : 1;
   }
 
@@ -319,6 +352,7 @@ class BatchRun {
   void WriteNucleusLine(std::ostream& results, int index, double brho1, const BLF_line& line) {
     const std::string head = NucleusHead();
     if (index < 0) {
+      ++bareLines_[BareLineKind(gBatchSettings.rate != 0, *gSettingNucleus)];
       results << head << "kv=-1\n";
       return;
     }
@@ -346,6 +380,9 @@ class BatchRun {
   double beamThickness_ = 0;    // the target's thickness of the beam
   double targetThickness_ = 0;  // the one of the nucleus: the optimum when found
   int failedTunings_ = 0;
+  const TuningRefusals refusals_;  // no box per nucleus: the summary tells
+  int bareLines_[kBareLineKinds] = {};
+  std::string stoppedAt_;  // the nucleus the user stopped the run at
 };
 
 // The text of a beam-list line that is skipped: a reader's answer below -1,

@@ -1,13 +1,17 @@
 #include "app/reverse_configuration.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "platform/ui/command_ids.h"
 #include "app/document_commands.h"
 #include "beamline/beam_line.h"
+#include "beamline/line_setting_keep.h"
 #include "beamline/block_kinds.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/wedge_block.h"
+#include "engine/spectrometer_tuning.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/kinematics.h"
 #include "foundation/paths.h"
@@ -15,6 +19,7 @@
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "settings/scheme_options.h"
+#include "platform/system/user_channel.h"
 
 namespace zefa {
 namespace {
@@ -155,8 +160,19 @@ std::string ReverseDocumentName(std::string documentFile, int mode) {
 }
 
 void CmReverseConfiguration(int mode, DocumentHost& host, DocumentCommands& documents) {
+  LineEditKeep before;
+  const double schemeAngle = gSchemeOptions.angle;
   if (!CreateReverseConfiguration(mode)) {
     host.ResetAndRefreshAll();
+    return;
+  }
+  // The reversed line's fields are checked as every tuning is.
+  if (const std::optional<std::string> fault = TunedLineFault()) {
+    before.Restore();
+    gSchemeOptions.angle = schemeAngle;
+    host.ResetAndRefreshAll();
+    User().MessageBox("The reverse configuration is refused: " + *fault + ".\nThe line is left as it was.",
+                      "Reverse configuration", mb::kOk | mb::kIconError);
     return;
   }
   host.PostCommand(kCmToggleScheme);

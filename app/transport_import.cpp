@@ -17,10 +17,11 @@
 #include "beamline/beam_offset.h"
 #include "beamline/block_kinds.h"
 #include "beamline/matter_blocks.h"
-#include "beamline/line_copy.h"
+#include "beamline/line_setting_keep.h"
 #include "beamline/optics_recalculation.h"
 #include "engine/result_registry.h"
 #include "engine/result_registry_keep.h"
+#include "engine/spectrometer_tuning.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
@@ -319,43 +320,16 @@ std::string OutsideDocumentRanges() {
 }
 
 // What a deck changes, kept in memory to be put back as it was when a card
-// refuses the deck: the blocks behind the stripper, the target and stripper
-// layers, the beam, its offset, the setting fragment, two options and the
+// or the line it makes refuses the deck: the line (LineEditKeep) and the
 // calculated results.
 class ModelBeforeImport {
  public:
-  ModelBeforeImport()
-      : line_(CurrentLine()),
-        projectile_(*gProjectile),
-        setting_(*gSettingNucleus),
-        beam_(gBeam),
-        beamOffset_(gBeamOffset),
-        chargeStateMode_(gOptions->ChargeStateMode),
-        mainMechanism_(gOptions->MainMechanism) {}
-
-  void Restore() {
-    while (gLastBlock != gStripperBlock) delete gLastBlock;
-    for (const BLOCK* b = line_.Anchors().stripper->Next(); b; b = b->Next()) b->Clone();
-    gTargetBlock->Material().CopyExactly(line_.Anchors().target->Material());
-    gStripperBlock->Material().CopyExactly(line_.Anchors().stripper->Material());
-    *gProjectile = projectile_;
-    *gSettingNucleus = setting_;
-    gBeam = beam_;
-    gBeamOffset = beamOffset_;
-    gOptions->ChargeStateMode = chargeStateMode_;
-    gOptions->MainMechanism = mainMechanism_;
-  }
+  void Restore() { line_.Restore(); }
   // An imported deck's results are cleared for good.
   void Accept() { results_.KeepNewResults(); }
 
  private:
-  LineCopy line_;
-  Cproj projectile_;
-  Creglage setting_;
-  BEAM beam_;
-  BeamOffset beamOffset_;
-  int chargeStateMode_;
-  int mainMechanism_;
+  LineEditKeep line_;
   RegistryKeep results_;
 };
 
@@ -441,11 +415,17 @@ TransportImportResult ImportTransportDeck(const std::string& deck) {
       return result;
     }
   }
-  // The beam and the options, which several cards set, once all are read.
-  if (const std::optional<std::string> fault = WrittenNumberOutOfRange(BuildMainKeyTable(MainTableMode::kAll))) {
+  // The beam and the options, which several cards set, once all are read; then the line as a
+  // whole, as every tuning is checked.
+  std::optional<std::string> fault = WrittenNumberOutOfRange(BuildMainKeyTable(MainTableMode::kAll));
+  if (fault) fault = "The deck gives " + *fault + " out of range";
+  if (!fault)
+    if (const std::optional<std::string> line = TunedLineFault())
+      fault = "The deck gives a line no document holds: " + *line;
+  if (fault) {
     before.Restore();
     result.status = TransportImportStatus::kRefused;
-    result.error = "The deck gives " + *fault + " out of range";
+    result.error = *fault + ".\nThe line is left as it was.";
     return result;
   }
   before.Accept();

@@ -13,13 +13,15 @@ LineSettingKeep::LineSettingKeep()
     : target_(gTargetBlock->Material()),
       stripper_(gStripperBlock->Material()),
       setting_(*gSettingNucleus),
-      electrons_(gOptions->ChargeStateElectrons) {
+      electrons_(gOptions->ChargeStateElectrons),
+      total_(gTotalMatrix),
+      opticsChanged_(gOpticsChanged) {
   target_.CopyExactly(gTargetBlock->Material());
   stripper_.CopyExactly(gStripperBlock->Material());
   for (BLOCK* b = gStripperBlock->Next(); b != nullptr; b = b->Next()) {
     if (!b->IsOptical()) continue;
     auto* optic = static_cast<BLOCK_Optic*>(b);
-    optics_.push_back({optic, optic->TakeField(), optic->ChargeChange()});
+    optics_.push_back({optic, optic->TakeField(), optic->ChargeChange(), optic->TakeDerivedOptics()});
   }
 }
 
@@ -33,7 +35,35 @@ LineSettingKeep::~LineSettingKeep() {
     optic.block->SetChargeChange(optic.chargeChange);
     optic.block->PutField(*optic.field);
   }
-  RecalculateOptics();
+  for (const OpticSetting& optic : optics_) optic.block->PutDerivedOptics(optic.optics);
+  gTotalMatrix = total_;
+  gOpticsChanged = opticsChanged_;
+}
+
+LineEditKeep::LineEditKeep()
+    : line_(CurrentLine()),
+      projectile_(*gProjectile),
+      setting_(*gSettingNucleus),
+      beam_(gBeam),
+      beamOffset_(gBeamOffset),
+      chargeStateMode_(gOptions->ChargeStateMode),
+      mainMechanism_(gOptions->MainMechanism),
+      total_(gTotalMatrix),
+      opticsChanged_(gOpticsChanged) {}
+
+void LineEditKeep::Restore() {
+  while (gLastBlock != gStripperBlock) delete gLastBlock;
+  for (const BLOCK* b = line_.Anchors().stripper->Next(); b; b = b->Next()) b->Clone();
+  gTargetBlock->Material().CopyExactly(line_.Anchors().target->Material());
+  gStripperBlock->Material().CopyExactly(line_.Anchors().stripper->Material());
+  *gProjectile = projectile_;
+  *gSettingNucleus = setting_;
+  gBeam = beam_;
+  gBeamOffset = beamOffset_;
+  gOptions->ChargeStateMode = chargeStateMode_;
+  gOptions->MainMechanism = mainMechanism_;
+  gTotalMatrix = total_;
+  gOpticsChanged = opticsChanged_;
 }
 
 }  // namespace zefa

@@ -91,6 +91,34 @@ std::unique_ptr<FieldSetting> BLOCK_Optic::TakeField() {
   return setting;
 }
 
+DerivedOptics BLOCK_Optic::TakeDerivedOptics() const {
+  DerivedOptics optics;
+  optics.own = own_;
+  optics.cumulative = cumulative_;
+  optics.rotatedCumulative = rotatedCumulative_;
+  optics.ownSecond = ownSecond_;
+  optics.cumulativeSecond = cumulativeSecond_;
+  optics.highOrder = highOrder_;
+  optics.beamAtExit.Assign(beamAtExit_);
+  optics.beamRadius = beamRadius_;
+  optics.ownTerms = ownTerms_;
+  optics.rotatedTerms = rotatedTerms_;
+  return optics;
+}
+
+void BLOCK_Optic::PutDerivedOptics(const DerivedOptics& optics) {
+  own_ = optics.own;
+  cumulative_ = optics.cumulative;
+  rotatedCumulative_ = optics.rotatedCumulative;
+  ownSecond_ = optics.ownSecond;
+  cumulativeSecond_ = optics.cumulativeSecond;
+  highOrder_ = optics.highOrder;
+  beamAtExit_.Assign(optics.beamAtExit);
+  beamRadius_ = optics.beamRadius;
+  ownTerms_ = optics.ownTerms;
+  rotatedTerms_ = optics.rotatedTerms;
+}
+
 bool BLOCK_Optic::ClearMatrices() {
   secondOrder_ = thirdOrder_ = false;
   ZeroSecondOrder(ownSecond_);

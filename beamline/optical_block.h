@@ -60,6 +60,19 @@ class HighOrderList {
   std::vector<HighOrderElement> terms_;
 };
 
+// What an optics recalculation derives in a block from the settings: its matrices of every
+// order with their units, the cached terms and the beam at its exit; held apart, so that a
+// refused change puts back what it found instead of deriving it anew.
+struct DerivedOptics {
+  OPTICAL_MATRIX own, cumulative, rotatedCumulative;
+  SecondOrderMap ownSecond, cumulativeSecond;
+  HighOrderList highOrder;
+  BEAM beamAtExit;
+  double beamRadius = 0;
+  std::array<double, 8> ownTerms{};
+  std::array<double, 4> rotatedTerms{};
+};
+
 // Fit record of a block's field ("B-fitting", "S-fitting").
 struct FitRecord {
   double lower = -100;
@@ -98,6 +111,9 @@ class BLOCK_Optic : public BLOCK {
   // took.
   virtual std::unique_ptr<FieldSetting> TakeField();
   virtual void PutField(const FieldSetting& setting) { SetField(setting.mainField); }
+
+  DerivedOptics TakeDerivedOptics() const;
+  void PutDerivedOptics(const DerivedOptics& optics);
 
   // Matrices and orders
   bool ClearMatrices();

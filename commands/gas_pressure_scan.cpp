@@ -105,6 +105,18 @@ void MeasurePoint(GasPressureScan& scan, int i, BLOCK_GFS& separator) {
   Track(scan, 3, std::max(dx, dy), std::min(dx, dy));
 }
 
+// The separator at the pressure and the elements tuned for it, as one tuning; false when
+// refused, the line and the pressure then as the point found them.
+bool SetPressure(BLOCK_GFS& separator, double pressure, const std::vector<BLOCK_Optic*>& elements) {
+  const double before = separator.Pressure();
+  const TuningStep step;
+  if (WriteCheckedSettings([&] { separator.SetPressure(pressure); }))
+    for (std::size_t k = 0; k < elements.size() && !TuningStep::Refused(); ++k) TuneBlockFromUpstream(elements[k]);
+  if (!TuningStep::Refused()) return true;
+  separator.SetPressure(before);
+  return false;
+}
+
 void ShowScan(TGraph& graph, GasPressureScan& scan, const GasPressureScanSettings& settings) {
   graph.StopProgress();
   graph.CreatePlots(4, false);
@@ -167,6 +179,8 @@ GasPressureScan ScanGasPressure(GasPressureScanSettings& settings, BLOCK_GFS& se
   const ScopedValue chargeStates(gOptions->ChargeStateMode, 0);
   separator.SetGasFilled(1);
   enum { kNothingYet, kFound, kLost } state = kNothingYet;
+  const TuningRefusals refusals;
+  int refused = 0;
   double pressure = settings.pMin;
   for (int i = 0; i <= intervals; ++i) {
     progress(i * 100 / intervals);
@@ -178,8 +192,10 @@ GasPressureScan ScanGasPressure(GasPressureScanSettings& settings, BLOCK_GFS& se
     }
     if (EscapePressed()) gAbortCalculation = 1;
     if (state == kLost || gAbortCalculation) continue;
-    separator.SetPressure(pressure);
-    for (BLOCK_Optic* b : guard.Elements()) TuneBlockFromUpstream(b);
+    if (!SetPressure(separator, pressure, guard.Elements())) {
+      ++refused;  // the point stays not computed
+      continue;
+    }
     ClearResults();
     gSelectedNucleus->Assign(*gSettingNucleus);
     host.CalculateNucleusRate(0, false);
@@ -191,6 +207,7 @@ GasPressureScan ScanGasPressure(GasPressureScanSettings& settings, BLOCK_GFS& se
     MeasurePoint(scan, i, separator);
   }
   for (distribution2& c : scan.curves) c.UpdateRange();
+  TellRefusedPoints(refusals, fragment, refused, intervals + 1);
   gAbortCalculation = 0;
   User().SetStatusText("");
   scan.notes[0] = SettingsSummaryText(0, true);

@@ -103,6 +103,8 @@ void PlaceTarget(int variable, double x) {
   if (gOptions->AngleTargetStripper && gStripperBlock) gStripperBlock->Material().SetAngle(x);
 }
 
+enum class PointSet { kSet, kLost, kRefused };
+
 class OptimumTargetScanner {
  public:
   OptimumTargetScanner(const OptimumTargetRequest& request, OptimumTargetEngine& engine, OptimumTargetScan& scan,
@@ -119,12 +121,13 @@ class OptimumTargetScanner {
       if (i == 1 && freezeFission) Freeze(mechanism);
       if (EscapePressed()) gAbortCalculation = 1;
       if (gAbortCalculation || stopped) continue;
-      const double x = scan_.curves[0].GetX(i);
-      if (request_.variable == 1 && i == 0)
-        gTargetBlock->Material().SetThickness(restore_.Target().GetThickness(kMicron), kMicron);
-      PlaceTarget(request_.variable, x);
       progress(i * 100 / intervals);
-      if (!Retune()) {
+      const PointSet set = SetPoint(i);
+      if (set == PointSet::kRefused) {
+        ++refused_;
+        continue;
+      }
+      if (set == PointSet::kLost) {
         stopped = true;
         continue;
       }
@@ -138,6 +141,7 @@ class OptimumTargetScanner {
       Put(kFirstBrhoCurve, i, line_.First() ? line_.First()->MainField() : 0);
       Put(kLastBrhoCurve, i, line_.Last() ? line_.Last()->MainField() : 0);
     }
+    TellRefusedPoints(refusals_, *gSettingNucleus, refused_, intervals + 1);
   }
 
  private:
@@ -150,18 +154,27 @@ class OptimumTargetScanner {
     restore_.SetFrozenFission(cache);
   }
 
-  // False when the fragment no longer passes the line.
-  bool Retune() {
-    if (request_.keep) return true;
-    engine_.TuneDipoles();
+  // The point's target and the line tuned for it, up to the Brho limit, as one tuning: kLost
+  // when the fragment no longer passes the line, kRefused (the line as the point found it) when
+  // the tuning was refused.
+  PointSet SetPoint(int i) {
+    const TuningStep step;
+    const bool placed = WriteCheckedSettings([&] {
+      if (request_.variable == 1 && i == 0)
+        gTargetBlock->Material().SetThickness(restore_.Target().GetThickness(kMicron), kMicron);
+      PlaceTarget(request_.variable, scan_.curves[0].GetX(i));
+    });
+    if (!placed) return PointSet::kRefused;
+    if (request_.keep) return PointSet::kSet;
+    if (engine_.TuneDipoles() == kTuningOutOfRange || TuningStep::Refused()) return PointSet::kRefused;
     BLOCK_Optic* last = line_.Last();
-    if (last == nullptr || last->MainField() <= kLowestField) return false;
+    if (last == nullptr || last->MainField() <= kLowestField) return PointSet::kLost;
     BLOCK_Optic* first = line_.First();
     if (request_.brhoLimit > 0 && first->MainField() > request_.brhoLimit) {
-      first->SetField(request_.brhoLimit);
+      if (!WriteCheckedSettings([&] { first->SetField(request_.brhoLimit); })) return PointSet::kRefused;
       TuneAllFromUpstream(first);
     }
-    return true;
+    return TuningStep::Refused() ? PointSet::kRefused : PointSet::kSet;
   }
 
   void Record(int i) {
@@ -206,6 +219,8 @@ class OptimumTargetScanner {
   OptimumTargetScan& scan_;
   OptimumTargetRestore& restore_;
   const ScanLine& line_;
+  const TuningRefusals refusals_;
+  int refused_ = 0;
 };
 
 void RaiseThinnestPoints(OptimumTargetScan& scan) {
@@ -436,15 +451,18 @@ OptimumTargetScan ScanOptimumTarget(const OptimumTargetRequest& request, int int
                                 scan.curves[kRateAll]);
   distribution& deciding = scan.curves[scan.deciding];
   scan.found = deciding.MaxValue() > 0;
+  bool optimumSet = false;
   if (scan.found) {
     scan.optimum = deciding.PeakCentroid(1);
-    PlaceTarget(request.variable, scan.optimum);
-    if (!request.keep && !scan.aborted) engine.TuneDipoles();
+    const TuningStep step;
+    optimumSet = WriteCheckedSettings([&] { PlaceTarget(request.variable, scan.optimum); }) &&
+                 (request.keep || scan.aborted || engine.TuneDipoles() != kTuningOutOfRange) &&
+                 !TuningStep::Refused();
   }
   ClearResults();
   if (scan.aborted) {
     if (gRunMode == 0 || gRunMode == 4) gAbortCalculation = 0;
-  } else if (scan.found) {
+  } else if (scan.found && optimumSet) {
     engine.CalculateNucleusRate();
   }
   User().SetStatusText("");
@@ -453,7 +471,7 @@ OptimumTargetScan ScanOptimumTarget(const OptimumTargetRequest& request, int int
   scan.notes[0] = SettingsSummaryText(0, true);
   scan.notes[1] = SettingsSummaryText(1, true);
   scan.notes[2] = OptimumNote(scan);
-  if (scan.found) {
+  if (scan.found && optimumSet) {
     gOptimumTargetThickness = gTargetBlock->Material().GetThicknessInCurrentUnit();
     scan.optimumTarget = std::make_unique<Compound>(gTargetBlock->Material());
     if (gStripperBlock) scan.optimumStripper = std::make_unique<Compound>(gStripperBlock->Material());

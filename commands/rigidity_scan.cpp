@@ -34,14 +34,23 @@ namespace {
 
 constexpr double kRigidityScanMarkerHalfWidth = 0.001;  // Tm
 
-// The first element at the rigidity, the others tuned behind it, and the
-// setting fragment calculated anew.
-void CalculateAt(const std::vector<BLOCK_Optic*>& elements, double brho, CalculationHost& host) {
-  elements.front()->SetField(brho);
-  for (std::size_t k = 1; k < elements.size(); ++k) TuneBlockFromUpstream(elements[k]);
+// The first element at the rigidity and the others tuned behind it, as one tuning; false when
+// refused (the line then as the point found it).
+bool SetRigidity(const std::vector<BLOCK_Optic*>& elements, double brho) {
+  const TuningStep step;
+  if (!WriteCheckedSettings([&] { elements.front()->SetField(brho); })) return false;
+  for (std::size_t k = 1; k < elements.size() && !TuningStep::Refused(); ++k) TuneBlockFromUpstream(elements[k]);
+  return !TuningStep::Refused();
+}
+
+// The line set for the rigidity and the setting fragment calculated anew; false, nothing
+// calculated, when the line's tuning was refused.
+bool CalculateAt(const std::vector<BLOCK_Optic*>& elements, double brho, CalculationHost& host) {
+  if (!SetRigidity(elements, brho)) return false;
   ClearResults();
   gSelectedNucleus->Assign(*gSettingNucleus);
   host.CalculateNucleusRate(0, false);
+  return true;
 }
 
 double SettingRate() {
@@ -149,11 +158,14 @@ RigidityScan ScanRigidity(BrhoScanSettings& settings, const Creglage& fragment, 
   enum { kNothingYet, kFound, kLost } state = kNothingYet;
   // The rates of point i. The area's run asks itself when an Escape comes in
   // it; a calculation of one nucleus takes an Escape without asking.
-  enum class PointEnd { kWhole, kCut, kStopped };
+  // A point whose tuning is refused is skipped as one not calculated.
+  enum class PointEnd { kWhole, kCut, kStopped, kRefused };
   PointRates rates;
+  const TuningRefusals refusals;
+  int refused = 0;
   const auto calculate = [&](int i) {
     rates = {};
-    CalculateAt(elements, scan.setting.GetX(i), host);
+    if (!CalculateAt(elements, scan.setting.GetX(i), host)) return PointEnd::kRefused;
     if (gAbortCalculation) return PointEnd::kCut;
     rates.found = gLastResultIndex >= 0;
     if (rates.found) rates.setting = SettingRate(), rates.all = gResults[0]->GetResult(kSlotAllReactionsRate);
@@ -185,15 +197,20 @@ RigidityScan ScanRigidity(BrhoScanSettings& settings, const Creglage& fragment, 
       continue;
     }
     // A point an Escape cut short is calculated again, whole, when the user goes on.
+    PointEnd end = PointEnd::kWhole;
     for (;;) {
       const int asked = calculations.CancelQuestions();
-      const PointEnd end = calculate(i);
+      end = calculate(i);
       if (end == PointEnd::kCut && !calculations.AskToStop()) continue;
       if (end == PointEnd::kWhole && calculations.CancelQuestions() != asked) continue;  // a nucleus may be missing
       break;
     }
     if (gAbortCalculation) continue;  // a point cut short is no result
     scan.lastWhole = i;
+    if (end == PointEnd::kRefused) {
+      ++refused;
+      continue;
+    }
     if (!rates.found) {
       if (state == kFound && !fissionOrTwoBody) state = kLost;
     } else {
@@ -212,10 +229,12 @@ RigidityScan ScanRigidity(BrhoScanSettings& settings, const Creglage& fragment, 
   scan.events = scan.largest;
   if (scan.largest > 0 && !scan.aborted && !elements.empty()) {
     scan.optimum = scan.setting.PeakCentroid(1);
-    CalculateAt(elements, scan.optimum, host);
-    const int entry = FindResult(*gSettingNucleus, kMatchSetting, gOptions->MainMechanism);
-    if (entry >= 0) scan.events = gResults[entry]->GetResult(kSlotIonProductionRate);
+    if (CalculateAt(elements, scan.optimum, host)) {
+      const int entry = FindResult(*gSettingNucleus, kMatchSetting, gOptions->MainMechanism);
+      if (entry >= 0) scan.events = gResults[entry]->GetResult(kSlotIonProductionRate);
+    }
   }
+  TellRefusedPoints(refusals, fragment, refused, intervals + 1);
   gAbortCalculation = 0;
   User().SetStatusText("");
   if (gauge) gauge->Finish();

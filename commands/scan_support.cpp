@@ -3,6 +3,9 @@
 #include "beamline/block.h"
 #include "beamline/optical_block.h"
 #include "beamline/optics_recalculation.h"
+#include "engine/spectrometer_tuning.h"
+#include "foundation/charge_state_setting.h"
+#include "foundation/text_format.h"
 #include "foundation/sounds.h"
 #include "platform/system/user_channel.h"
 #include "plot/window/graph_window.h"
@@ -48,6 +51,14 @@ TGraph* OpenScanWindow(QWidget* parent, const char* title) {
   graph->SetTitle(title);
   graph->StartProgress();
   return graph;
+}
+
+void TellRefusedPoints(const TuningRefusals& refusals, const Creglage& fragment, int refused, int points) {
+  if (refused == 0 || refusals.Nested()) return;
+  User().MessageBox(Format("The tuning for %s is refused at %d of %d points: %s.\nThese points are skipped and the "
+                           "line is left as it was.",
+                           fragment.GetText(1).c_str(), refused, points, refusals.First().c_str()),
+                    "Tuning", mb::kOk | mb::kIconError);
 }
 
 void EndScan(TGraph& graph) {

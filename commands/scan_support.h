@@ -18,6 +18,7 @@ class BLOCK;
 class BLOCK_Optic;
 class Creglage;
 class TGraph;
+class TuningRefusals;
 
 // The display threshold (pps) while a scan runs.
 inline constexpr double kScanDisplayThreshold = 1e-20;
@@ -37,6 +38,10 @@ bool RunWithChartPick(const std::function<int(int* result)>& run, const ChartPic
 // element after it, in line order; with stopAtCup none from the first Faraday
 // cup on.
 std::vector<BLOCK_Optic*> FieldElementsFrom(BLOCK* from, bool stopAtCup = false);
+
+// One message for the scan's points whose tuning was refused and which it skipped: the first
+// refused value and their count; none when no point was refused or an outer command tells.
+void TellRefusedPoints(const TuningRefusals& refusals, const Creglage& fragment, int refused, int points);
 
 // The scan's plot window, shown with its title and its gauge running.
 TGraph* OpenScanWindow(QWidget* parent, const char* title);

@@ -13,6 +13,7 @@
 #include "beamline/optimum_target_run.h"
 #include "beamline/wedge_block.h"
 #include "commands/optimum_target_scan.h"
+#include "commands/scan_support.h"
 #include "engine/charge_state_search.h"
 #include "engine/nucleus_rate.h"
 #include "engine/production_data.h"
@@ -124,6 +125,7 @@ class TargetWedgeScanner {
         hooks.progress(k, total);
         if (!Point(i, j, k, threshold)) break;
       }
+    TellRefusedPoints(refusals_, *gSettingNucleus, refused_, total);
   }
 
  private:
@@ -171,10 +173,17 @@ class TargetWedgeScanner {
     return true;
   }
 
+  // False skips the point: the fragment is lost, or the tuning refused (counted).
   bool Retune() {
-    if (request_.keep == nullptr) return engine_.TuneDipoles() >= 0;
-    engine_.TuneAround(*request_.keep);
-    return true;
+    const int before = refusals_.Count();
+    bool tuned = true;
+    if (request_.keep == nullptr)
+      tuned = engine_.TuneDipoles() >= 0;
+    else
+      engine_.TuneAround(*request_.keep);
+    if (refusals_.Count() == before) return tuned;
+    ++refused_;
+    return false;
   }
 
   void SetSlopes(TargetWedgePoint& point) {
@@ -202,6 +211,8 @@ class TargetWedgeScanner {
   const TargetWedgeRestore& restore_;
   TargetWedgeScan& scan_;
   const TargetWedgeSettings& settings_;
+  const TuningRefusals refusals_;
+  int refused_ = 0;
 };
 
 // The fragment's cross sections at the thickest target of the grid, whose

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 #include "platform/system/number_conversion.h"
@@ -28,6 +29,24 @@ bool IsEscapeCode(std::string_view text, std::size_t percent) {
   const char a = text[percent + 1];
   const char b = text[percent + 2];
   return (a == '3' && (b == 'B' || b == 'b')) || (a == '2' && b == '5');
+}
+
+// The refused number of the written value with four significant digits, or the fewest more
+// with which the key refuses it too.
+std::string RefusedNumberText(const ConfigKey& key, const std::string& value, const KeyNumberFault& fault) {
+  constexpr int kLeastDigits = 4;
+  const std::size_t from = value.find_first_not_of(" \t");
+  const std::size_t at = std::min(from == std::string::npos ? value.size() : from + fault.at.value_or(0), value.size());
+  char* end = nullptr;
+  const double number = std::strtod(value.c_str() + at, &end);
+  const std::string before = value.substr(0, at);
+  const std::string after = end;
+  std::string text;
+  for (int digits = kLeastDigits; digits <= std::numeric_limits<double>::max_digits10; ++digits) {
+    text = SignificantDigitsText(number, digits);
+    if (ReadKeyValue(key, before + text + after).fault) break;
+  }
+  return text;
 }
 
 }  // namespace
@@ -66,20 +85,17 @@ std::optional<WrittenNumberFault> FindWrittenNumberFault(const KeyTable& table) 
       const std::optional<std::string> value = key.write ? key.write(units) : std::nullopt;
       if (!value) continue;
       if (const std::optional<KeyNumberFault> fault = ReadKeyValue(key, *value).fault)
-        return WrittenNumberFault{section.name, key.name, *value, *fault, units};
+        return WrittenNumberFault{section.name, key.name, *value, *fault, units,
+                                  RefusedNumberText(key, *value, *fault)};
     }
   }
   return std::nullopt;
 }
 
 std::string WrittenNumberText(const WrittenNumberFault& fault) {
-  const std::string_view value = fault.value;
-  const std::size_t from = value.find_first_not_of(" \t");
-  const std::size_t at = from == std::string_view::npos ? value.size() : from + fault.fault.at.value_or(0);
-  const std::string number(value.substr(std::min(at, value.size())));
   std::string text = "\"" + fault.key + "\" ";
   if (!fault.fault.what.empty()) text += fault.fault.what + " ";
-  text += Format("%.4g", std::strtod(number.c_str(), nullptr));
+  text += fault.number;
   if (!fault.units.empty()) text += " " + fault.units;
   return text + " (" + fault.fault.range + ")";
 }

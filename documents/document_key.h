@@ -100,10 +100,13 @@ struct WrittenNumberFault {
   std::string value;  // as written
   KeyNumberFault fault;
   std::string units;  // as written
+  // The number as a message gives it: with four significant digits, or the fewest more with
+  // which the key refuses it too ("1.000001e+06" for 1000001 past 1e+06, not "1e+06").
+  std::string number;
 };
 std::optional<WrittenNumberFault> FindWrittenNumberFault(const KeyTable& table);
-// The number as a screen gives it: the key, the number in its units with four
-// significant digits and its range: ""Brho" 1.953e+06 Tm (from -1e+06 to 1e+06 Tm)".
+// The number as a screen gives it: the key, the number in its units (as the fault gives it)
+// and its range: ""Brho" 1.000001e+06 Tm (from -1e+06 to 1e+06 Tm)".
 std::string WrittenNumberText(const WrittenNumberFault& fault);
 
 // The first key of the table whose value, as it would be written, its own

@@ -447,7 +447,7 @@ std::optional<std::string> OldDerivedValueFault(const DocumentText& text, const 
         break;
       }
   return DerivedValueLineFault(
-      text, {section, key, DerivedValueText(keys, section, fault.what), keys, fault.what, fault.value});
+      text, {section, key, DerivedValueText(keys, section, fault.what), keys, fault.what, std::nullopt});
 }
 
 // The values the blocks of the old line derive from the old text, each against the range of the

@@ -55,10 +55,15 @@ OpenTuning& Open() {
   return open;
 }
 
+TuningRefusals*& Collecting() {
+  thread_local TuningRefusals* refusals = nullptr;
+  return refusals;
+}
+
 // Every tuning function writes through here: runs `tune` inside a step and keeps what it wrote
 // while a document holding the line would open; else puts the line back as the outermost step
-// found it, tells the user (once per command) and returns `refused()`, as every later tuning of
-// the step does without tuning.
+// found it, tells the user (once per command; counted instead while a TuningRefusals lives) and
+// returns `refused()`, as every later tuning of the step does without tuning.
 template <typename Tune, typename Refused>
 auto Checked(const Tune& tune, const Refused& refused) {
   const TuningStep step;
@@ -71,8 +76,11 @@ auto Checked(const Tune& tune, const Refused& refused) {
   const std::string setting = gSettingNucleus->GetText(1);
   open.before.reset();
   open.refused = true;
-  MessageOncePerCommand("The tuning for " + setting + " is refused: " + *fault + ".\nThe line is left as it was.",
-                        "Tuning", mb::kOk | mb::kIconError);
+  if (TuningRefusals* refusals = Collecting())
+    refusals->Add(*fault);
+  else
+    MessageOncePerCommand("The tuning for " + setting + " is refused: " + *fault + ".\nThe line is left as it was.",
+                          "Tuning", mb::kOk | mb::kIconError);
   return refused();
 }
 
@@ -196,6 +204,11 @@ double TuneFromDownstream(BLOCK* block) {
 
 void UseTunedLineCheck(TunedLineCheck check) { TunedLine() = std::move(check); }
 
+std::optional<std::string> TunedLineFault() {
+  if (!TunedLine()) return std::nullopt;
+  return TunedLine()();
+}
+
 TuningStep::TuningStep() {
   OpenTuning& open = Open();
   if (open.depth++ > 0 || !TunedLine() || !gTargetBlock || !gStripperBlock || !gSettingNucleus) return;
@@ -211,6 +224,26 @@ TuningStep::~TuningStep() {
 }
 
 bool TuningStep::Refused() { return Open().refused; }
+
+bool WriteCheckedSettings(const std::function<void()>& write) {
+  return Checked(
+      [&write] {
+        write();
+        return true;
+      },
+      [] { return false; });
+}
+
+TuningRefusals::TuningRefusals() : outer_(Collecting()) { Collecting() = this; }
+
+TuningRefusals::~TuningRefusals() {
+  Collecting() = outer_;
+  if (outer_ && outer_->first_.empty()) outer_->first_ = first_;
+}
+
+void TuningRefusals::Add(const std::string& reason) {
+  if (count_++ == 0) first_ = reason;
+}
 
 int TuneDipolesForSettingNucleus() {
   return Checked(TuneLineForSettingNucleus, [] { return kTuningOutOfRange; });

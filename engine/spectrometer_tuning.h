@@ -28,6 +28,9 @@ inline constexpr int kTuningOutOfRange = -3;
 // program-wide objects, none before.
 using TunedLineCheck = std::function<std::optional<std::string>()>;
 void UseTunedLineCheck(TunedLineCheck check);
+// The installed check's answer for the line as it stands, for a command that rebuilds the line
+// (a TRANSPORT deck, the reverse configuration) and puts it back itself; nullopt without one.
+std::optional<std::string> TunedLineFault();
 
 // The tunings made while a step lives are one: every tuning function below
 // opens one, and a command that tunes in several calls (the slit-middle tune
@@ -44,6 +47,33 @@ class TuningStep {
   TuningStep& operator=(const TuningStep&) = delete;
   // A tuning of the running step was refused.
   static bool Refused();
+};
+
+// A command's own write of the line's settings (a scan point's rigidity, a Brho limit, an
+// applied printout or import), checked as a tuning is, inside the running step or one of its
+// own; false when refused.
+bool WriteCheckedSettings(const std::function<void()>& write);
+
+// While one lives on the thread, a refused step tells nobody: the refusals are counted and the
+// first one's reason kept, for the command that opened it to tell once (a scan over its points,
+// a batch over its nuclei). An inner one hands its first reason to the outer.
+class TuningRefusals {
+ public:
+  TuningRefusals();
+  ~TuningRefusals();
+  TuningRefusals(const TuningRefusals&) = delete;
+  TuningRefusals& operator=(const TuningRefusals&) = delete;
+  int Count() const { return count_; }
+  // The block, value and range of the first refusal ("Dipole 1 would get ..."); empty when none.
+  const std::string& First() const { return first_; }
+  // Another one lives around it: the outer command tells.
+  bool Nested() const { return outer_ != nullptr; }
+  void Add(const std::string& reason);
+
+ private:
+  TuningRefusals* outer_;
+  int count_ = 0;
+  std::string first_;
 };
 
 // Tunes every optical block after the stripper up to the first Faraday cup.

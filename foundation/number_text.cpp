@@ -84,6 +84,13 @@ std::string ExactNumberText(const char* format, double value) { return ExactPrin
 
 std::string NoteNumberText(double value) { return ExactNumberText("%.12g", value); }
 
+std::string SignificantDigitsText(double value, int digits) {
+  constexpr int kFormDigits = 4;
+  const bool exponent = Format("%.*g", kFormDigits, value).find('e') != std::string::npos;
+  const std::string text = Format("%.*g", digits, value);
+  return exponent && text.find('e') == std::string::npos ? Format("%.*e", digits - 1, value) : text;
+}
+
 double ShiftedDecimalPoint(double value, int places) {
   if (!std::isfinite(value)) return value;
   const std::string text = RoundTripNumberText(value);

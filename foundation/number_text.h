@@ -27,6 +27,9 @@ std::string RoundTripNumberText(double value);
 std::string ExactPrintedText(std::string printed, double value);
 // The same for the value printed with `format` ("%.4f").
 std::string ExactNumberText(const char* format, double value);
+// The value with `digits` significant digits, in the form four digits give it: "1.953e+06",
+// "1.000001e+06" (seven digits), "2.5".
+std::string SignificantDigitsText(double value, int digits);
 // The value as a message names it: with twelve digits where they read back exact, else with
 // every digit it needs ("2000000", "1e-21", "9.999999999999998"), so that no change is hidden.
 std::string NoteNumberText(double value);

@@ -95,6 +95,12 @@ class BatchCommandTest : public ProgramTest {
     ASSERT_TRUE(App().Frame()->IsCommandEnabled(kCmBatchRateCalculation));
     item->trigger();
   }
+  // No message but the run's summary of its lines without a rate.
+  void ExpectNoMessageButTheSummary() {
+    for (const auto& message : Channel().Messages())
+      EXPECT_NE(message.text.find(" lines give no rate (kv=-1): "), std::string::npos) << message.text;
+    EXPECT_LE(Channel().Messages().size(), 1u);
+  }
   static TListWin* ShownResults() {
     for (QWidget* widget : QApplication::topLevelWidgets())
       if (auto* list = qobject_cast<TListWin*>(widget); list != nullptr && list->isVisible()) return list;
@@ -109,7 +115,7 @@ TEST_F(BatchCommandTest, ThePresentBeamRunsFromTheMenuAndItsResultsAreShown) {
   const std::string path = JoinPath(gBatchResultsFolder, gBatchFile);
   std::filesystem::remove(path);
   RunFromMenu();
-  for (const auto& message : Channel().Messages()) ADD_FAILURE() << message.text;
+  ExpectNoMessageButTheSummary();
   ASSERT_TRUE(std::filesystem::exists(path)) << path;
   const std::string text = testing::ReadBytes(path);
   EXPECT_NE(text.find(",42,16,"), std::string::npos) << text;
@@ -160,7 +166,7 @@ TEST_F(BatchCommandTest, TheOptimumTargetBoxUsesTheScansOptimum) {
   const std::string path = JoinPath(gBatchResultsFolder, gBatchFile);
   const std::vector<std::string> found = BatchLineSettings();
   RunFromMenu(true);
-  for (const auto& message : Channel().Messages()) ADD_FAILURE() << message.text;
+  ExpectNoMessageButTheSummary();
   EXPECT_EQ(BatchLineSettings(), found);
   const std::string text = testing::ReadBytes(path);
   const std::size_t line = text.find("\n", text.find("MeV/u,,,reaction\n") + 1);

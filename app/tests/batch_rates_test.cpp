@@ -58,15 +58,16 @@ class ScriptedBatchHost : public BatchHost {
     static_cast<BLOCK_Optic*>(FirstFieldElement(true))->SetField(7.5);
     return tuneCode ? tuneCode(*gSettingNucleus) : 1;
   }
-  // Registers the setting nucleus with a rate of 1000 pps per Z.
+  // Registers the setting nucleus with a rate of 1000 pps per Z (none for an odd Z with noOddZ).
   void CalculateNucleusRate() override {
+    ++rates;
+    if (noOddZ && gSettingNucleus->GetZ() % 2 == 1) return;
     Ccalc entry(*gSettingNucleus);
     entry.ResizeResults();
     entry.SetResultsToOne();
     entry.SetResult(kSlotIonProductionRate, 1000.0 * gSettingNucleus->GetZ());
     entry.SetResult(kSlotTotalTransmission, 0.25);
     RegisterResult(entry);
-    ++rates;
   }
   void ResetCalculation() override {}
   void ShowResultsFile(const std::string& path) override { shown.push_back(path); }
@@ -75,6 +76,7 @@ class ScriptedBatchHost : public BatchHost {
   std::function<void(BatchSettings&)> dialog;
   std::function<int(const Creglage&)> tuneCode;  // none: 1
   BatchSettings seen;
+  bool noOddZ = false;
   int tunings = 0;
   int rates = 0;
   std::vector<std::string> shown;
@@ -152,6 +154,32 @@ TEST_F(BatchRatesTest, WithEveryOptionOffEachNucleusIsNotCalculated) {
   EXPECT_EQ(gBatchFile, "current_batch.txt");
 }
 
+// The lines without a rate and without a reason of their own are summed up at the end of the
+// run by why they have none.
+TEST_F(BatchRatesTest, TheEndSummaryCountsTheBareLinesByKind) {
+  const struct {
+    int rate;
+    bool noOddZ;
+    const char* summary;  // none: no message
+  } cases[] = {
+      {0, false, "4 lines give no rate (kv=-1): 4 not calculated (the rate was not asked)."},
+      {1, true, "2 lines give no rate (kv=-1): 2 without a rate (not produced or lost)."},
+      {1, false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rate + 2 * c.noOddZ);
+    Channel().Clear();
+    host_.noOddZ = c.noOddZ;
+    RunCurrentBeam(c.rate, 0);
+    if (c.summary == nullptr) {
+      EXPECT_TRUE(Channel().Messages().empty());
+      continue;
+    }
+    ASSERT_EQ(Channel().Messages().size(), 1u);
+    EXPECT_EQ(Channel().Messages()[0].text, c.summary);
+  }
+}
+
 // A nucleus whose tuning fails, whatever its code (the refusal and the fission codes too),
 // gets a line that says so and no rate; the others are rated; the batch says so once.
 TEST_F(BatchRatesTest, ANucleusWhoseTuningFailsGetsNoRate) {
@@ -180,8 +208,8 @@ TEST_F(BatchRatesTest, ANucleusWhoseTuningFailsGetsNoRate) {
 }
 
 // The first field element brought down to the Brho limit and the elements after it retuned, in a
-// line no document would hold: the nucleus's tuning is refused, its line says so, and the batch,
-// one command, tells it once.
+// line no document would hold: the nucleus's tuning is refused, its line says so, and the batch
+// tells it once, in its summary at the end.
 TEST_F(BatchRatesTest, ARefusedRetuningUnderTheBrhoLimitFailsTheNucleus) {
   struct RefusingLine {
     RefusingLine() {
@@ -207,15 +235,21 @@ TEST_F(BatchRatesTest, ARefusedRetuningUnderTheBrhoLimitFailsTheNucleus) {
   EXPECT_EQ(host_.tunings, 4);
   EXPECT_EQ(host_.rates, 0);
   EXPECT_EQ(first->MainField(), before);
+  // No box per nucleus: one summary at the end, naming the first refused value.
   ASSERT_EQ(Channel().Messages().size(), 1u);
-  EXPECT_EQ(Channel().Messages()[0].text.find("The tuning for "), 0u) << Channel().Messages()[0].text;
+  EXPECT_EQ(Channel().Messages()[0].text,
+            "The tuning failed for 4 nuclei: their lines say why and give no rate.\n"
+            "The first refused tuning: Dipole 2 would get \"Brho\" 2e+06 Tm.");
 }
 
 TEST_F(BatchRatesTest, EscapeStopsTheRunAndKeepsWhatWasWritten) {
   Channel().QueueEscapes(1);
   RunCurrentBeam(1, 0);
   EXPECT_EQ(host_.rates, 0);
-  EXPECT_EQ(Lines(Path("current_batch.txt")).size(), 3u);
+  // The file says where the user stopped the run.
+  const std::vector<std::string> lines = Lines(Path("current_batch.txt"));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[3], "Stopped by the user at 42S (Z=16, N=26): it and the nuclei after it have no line.");
   EXPECT_EQ(host_.shown, (std::vector<std::string>{Path("current_batch.txt")}));
   EXPECT_EQ(gAbortCalculation, 0);
   EXPECT_EQ(gRunMode, 0);

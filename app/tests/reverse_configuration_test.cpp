@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@
 #include "beamline/block_kinds.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/wedge_block.h"
+#include "commands/tests/experiment_settings_text.h"
+#include "documents/line_document_ranges.h"
+#include "engine/spectrometer_tuning.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/projectile.h"
 #include "settings/global_objects.h"
@@ -172,6 +176,32 @@ TEST_F(ReverseConfigurationTest, TheCommandRedrawsTheSchemeAndOffersTheReversedN
   EXPECT_EQ(user_.Dialogs().FileRequests()[0].fileName, "run_Zreverse");
   EXPECT_EQ(commands_.DocumentFile(), saved);
   EXPECT_TRUE(std::filesystem::exists(saved));
+}
+
+// A reversed line no document would hold is refused as a tuning is: one message, the
+// experiment, the scheme and the document left as they were, nothing offered for saving.
+TEST_F(ReverseConfigurationTest, AReversedLineNoDocumentHoldsIsRefusedAndLeftAsItWas) {
+  Dipole("D1", 10, 0, 0);
+  Dipole("D2", 20, 0, 0);
+  commands_.SetDocument(files_.Path() + "/run.zpp", false);
+  const std::string before = testing::ExperimentSettingsText();
+  const double angle = gSchemeOptions.angle;
+  UseTunedLineCheck([]() -> std::optional<std::string> {
+    for (BLOCK* b = gStripperBlock->Next(); b != nullptr; b = b->Next())
+      if (b->GetLabel() == "tuning") return "tuning would get \"Brho\" 2e+06 Tm";
+    return std::nullopt;
+  });
+  CmReverseConfiguration(kTurnAround, host_, commands_);
+  UseTunedLineCheck(LineValueOutsideDocumentRange);
+  ASSERT_EQ(Channel().Messages().size(), 1u);
+  EXPECT_EQ(LastMessage().text,
+            "The reverse configuration is refused: tuning would get \"Brho\" 2e+06 Tm.\nThe line is left as it was.");
+  EXPECT_EQ(testing::ExperimentSettingsText(), before);
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"D1", "D2"}));
+  EXPECT_EQ(gSchemeOptions.angle, angle);
+  EXPECT_TRUE(host_.posted.empty());
+  EXPECT_TRUE(user_.Dialogs().FileRequests().empty());
+  EXPECT_EQ(commands_.DocumentFile(), files_.Path() + "/run.zpp");
 }
 
 }  // namespace

@@ -245,7 +245,7 @@ TEST_F(TargetWedgeDialogTest, CancelPutsBackTheModeAndTheFirstWedgeOnly) {
   AddWedge("W2", kCustomShape);
   gTargetWedgeSettings.wedge2Index = 1;
   BLOCK* rfBlock = gStripperBlock;
-  gTargetWedgeSettings.slitBlock = gTargetWedgeSettings.separatorBlock = rfBlock;
+  gTargetWedgeSettings.rfScan.Set(rfBlock, rfBlock);
   auto dialog = Open();
   EXPECT_EQ(dialog->Text(kTwSecondWedgeKind), "Custom");
   ClickControl(*dialog, kTwWedgeWedgeRadio);
@@ -262,8 +262,8 @@ TEST_F(TargetWedgeDialogTest, CancelPutsBackTheModeAndTheFirstWedgeOnly) {
   EXPECT_EQ(s.wedge2Index, 0);
   EXPECT_EQ(s.wedge1Min, 123);  // typed in the first row of "Wedge & Wedge"
   // The RF-separator optimisation's blocks are not the dialog's.
-  EXPECT_EQ(s.slitBlock, rfBlock);
-  EXPECT_EQ(s.separatorBlock, rfBlock);
+  EXPECT_EQ(s.rfScan.Slits(), rfBlock);
+  EXPECT_EQ(s.rfScan.Separator(), rfBlock);
 }
 
 TEST_F(TargetWedgeDialogTest, TheChargeStateSearchKeepsNoValueAndTheRegistryOpensIt) {

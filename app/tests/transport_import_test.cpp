@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,8 +18,10 @@
 #include "beamline/matter_blocks.h"
 #include "documents/experiment_reader.h"
 #include "documents/experiment_writer.h"
+#include "documents/line_document_ranges.h"
 #include "engine/tests/default_experiment.h"
 #include "engine/result_registry.h"
+#include "engine/spectrometer_tuning.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "foundation/scoped_value.h"
@@ -284,6 +287,15 @@ TEST_F(TransportImportTest, ARefusedDeckPutsBackTheWholeDocumentAndTheResults) {
     EXPECT_EQ(SavedDocument(), document) << deck;
     EXPECT_EQ(testing_support::RegistryEntries(), entries) << deck;
   }
+  // A deck whose line as a whole no document would hold, checked as every tuning is.
+  UseTunedLineCheck([] { return std::optional<std::string>("D would get \"Brho\" 2e+06 Tm"); });
+  const TransportImportResult refused = Import("T\n0\n3. 1. 'D' ;\n");
+  UseTunedLineCheck(LineValueOutsideDocumentRange);
+  EXPECT_EQ(refused.status, TransportImportStatus::kRefused);
+  EXPECT_EQ(refused.error,
+            "The deck gives a line no document holds: D would get \"Brho\" 2e+06 Tm.\nThe line is left as it was.");
+  EXPECT_EQ(SavedDocument(), document);
+  EXPECT_EQ(testing_support::RegistryEntries(), entries);
   ClearResults();
 }
 

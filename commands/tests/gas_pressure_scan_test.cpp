@@ -8,13 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "app/tests/program_fixture.h"
 #include "commands/tests/experiment_settings_text.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/gas_filled_separator_block.h"
+#include "documents/line_document_ranges.h"
 #include "engine/result_registry.h"
+#include "engine/spectrometer_tuning.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/escape_poll.h"
 #include "settings/global_objects.h"
@@ -79,6 +83,31 @@ TEST_F(GasPressureScanTest, PressuresFollowAGeometricSeriesAndTheSeparatorIsPutB
   }
   EXPECT_EQ(gOptions->DisplayThreshold, threshold);
   EXPECT_EQ(gAbortCalculation, 0);
+}
+
+// A pressure the line refuses leaves its point not computed; the scan tells once with the count
+// and puts the separator and the line back.
+TEST_F(GasPressureScanTest, PressuresTheLineRefusesStayNotComputedAndAreToldOnce) {
+  const std::string before = ExperimentSettingsText();
+  BLOCK_GFS* separator = first_;
+  UseTunedLineCheck([separator]() -> std::optional<std::string> {
+    if (separator->Pressure() < 5) return std::nullopt;
+    return "GFS-a would get \"Pressure\" past its range";
+  });
+  Channel().Clear();
+  GasPressureScanSettings settings{1, 10};  // 1, 1.78, 3.16, 5.62, 10 Torr
+  const GasPressureScan scan = ScanGasPressure(settings, *first_, Creglage(*gSettingNucleus), 4, Window(), [](int) {});
+  UseTunedLineCheck(LineValueOutsideDocumentRange);
+  for (const distribution2& curve : scan.curves)
+    for (int i : {3, 4}) EXPECT_EQ(curve.GetValue(i), -777) << i;
+  ASSERT_EQ(Channel().Messages().size(), 1u);
+  EXPECT_NE(
+      Channel().Messages()[0].text.find(" is refused at 2 of 5 points: GFS-a would get \"Pressure\" past its range."),
+      std::string::npos)
+      << Channel().Messages()[0].text;
+  EXPECT_EQ(first_->Pressure(), 1.0);
+  ClearResults();
+  EXPECT_EQ(ExperimentSettingsText(), before);
 }
 
 TEST_F(GasPressureScanTest, EscapeBeforeTheFirstPointLeavesItAtZeroAndTheRestNotComputed) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "app/tests/program_fixture.h"
@@ -17,7 +18,9 @@
 #include "beamline/optimum_target_run.h"
 #include "commands/scan_support.h"
 #include "commands/tests/experiment_settings_text.h"
+#include "documents/line_document_ranges.h"
 #include "engine/result_registry.h"
+#include "engine/spectrometer_tuning.h"
 #include "engine/transport_state.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/escape_poll.h"
@@ -195,6 +198,32 @@ TEST_F(OptimumTargetScanTest, EveryWayOutPutsTheExperimentAndTheResultsBack) {
     EXPECT_EQ(testing_support::RegistryEntries(), results) << c.name;
     EXPECT_EQ(gAbortCalculation, 0) << c.name;
   }
+}
+
+// A Brho limit the line refuses at some thicknesses: those points are skipped, not calculated on
+// the line of the point before; the scan tells once, with the count, and puts the line back.
+TEST_F(OptimumTargetScanTest, PointsWhoseBrhoLimitIsRefusedAreSkippedAndToldOnce) {
+  const std::string before = ExperimentSettingsText();
+  OptimumTargetRequest request;
+  request.brhoLimit = 1.0;  // below the stub's 1.234 Tm
+  BLOCK_Optic* first = FieldElementsFrom(gStripperBlock).front();
+  UseTunedLineCheck([first]() -> std::optional<std::string> {
+    if (first->MainField() != 1.0 || gTargetBlock->Material().GetThickness(kMgPerCm2Effective) < 600)
+      return std::nullopt;
+    return "Dipole 1 would get \"Brho\" 1 Tm at this thickness";
+  });
+  Channel().Clear();
+  const OptimumTargetScan scan = Scan(request, 4);  // 1, 250.5, 500, 749.5, 999 mg/cm2
+  UseTunedLineCheck(LineValueOutsideDocumentRange);
+  for (int i = 0; i <= 4; ++i) EXPECT_EQ(scan.curves[kRateSetting].GetValue(i) > 0, i < 3) << i;
+  EXPECT_EQ(scan.curves[kFirstBrhoCurve].GetValue(2), 1.0);
+  EXPECT_EQ(engine_.calls, 4);  // three points and the optimum
+  ASSERT_EQ(Channel().Messages().size(), 1u);
+  EXPECT_EQ(Channel().Messages()[0].text,
+            "The tuning for " + gSettingNucleus->GetText(1) +
+                " is refused at 2 of 5 points: Dipole 1 would get \"Brho\" 1 Tm at this thickness.\n"
+                "These points are skipped and the line is left as it was.");
+  EXPECT_EQ(ExperimentSettingsText(), before);
 }
 
 TEST_F(OptimumTargetScanTest, AnAcceptedChargeStateCombinationClearsTheResults) {

@@ -26,9 +26,11 @@
 #include "commands/tests/experiment_settings_text.h"
 #include "beamline/beam_line.h"
 #include "documents/experiment_reader.h"
+#include "documents/line_document_ranges.h"
 #include "editors/fission/range_dialogs.h"
 #include "editors/nucleus_target/choose_nucleus_dialog.h"
 #include "engine/result_registry.h"
+#include "engine/spectrometer_tuning.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/escape_poll.h"
@@ -327,6 +329,41 @@ TEST_F(RigidityScanTest, EscapeToTheScanWindowStopsTheScanAndKeepsTheWindow) {
   QCloseEvent close;
   QApplication::sendEvent(scanWindow.data(), &close);
   EXPECT_TRUE(close.isAccepted());
+}
+
+// A point whose rigidity the line refuses is skipped, not calculated on the line of the point
+// before; the scan tells once, with the first refused value and the count, and leaves the line
+// as it found it. First across the end of the rigidity's range, then with a check that refuses
+// the points above the tuned rigidity, where the fragment would have a rate.
+TEST_F(RigidityScanTest, PointsWhoseTuningIsRefusedAreSkippedAndToldOnce) {
+  const std::string before = ExperimentSettingsText();
+  Channel().Clear();
+  RigidityScan scan = Scan(999993, 1000001, 4);  // the last point past 1e6 Tm
+  ASSERT_EQ(Channel().Messages().size(), 1u);
+  const std::string text = Channel().Messages()[0].text;
+  EXPECT_EQ(text.find("The tuning for " + gSettingNucleus->GetText(1) + " is refused at 1 of 5 points: "), 0u) << text;
+  EXPECT_NE(text.find(" would get \"Brho\" 1.000001e+06 Tm (from -1e+06 to 1e+06 Tm).\nThese points are skipped"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(ExperimentSettingsText(), before);
+
+  const double rate = TunedRate();
+  const double above = 1.0025 * tuned_;
+  UseTunedLineCheck([above]() -> std::optional<std::string> {
+    if (FirstFieldElementValue() <= above) return std::nullopt;
+    return "Dipole 1 would get \"Brho\" past its range";
+  });
+  Channel().Clear();
+  scan = Scan(0.99 * tuned_, 1.01 * tuned_, 4);
+  UseTunedLineCheck(LineValueOutsideDocumentRange);
+  EXPECT_NEAR(scan.setting.GetValue(2), rate, 1e-9 * rate);
+  EXPECT_GT(scan.setting.GetValue(1), 0);
+  for (int i : {3, 4}) EXPECT_EQ(scan.setting.GetValue(i), 0) << i;
+  ASSERT_EQ(Channel().Messages().size(), 1u);
+  EXPECT_NE(Channel().Messages()[0].text.find("refused at 2 of 5 points: Dipole 1 would get \"Brho\" past its range."),
+            std::string::npos)
+      << Channel().Messages()[0].text;
+  EXPECT_EQ(ExperimentSettingsText(), before);
 }
 
 TEST_F(RigidityScanTest, TheRangeIsPutInOrderAndKeptSo) {

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "app/tests/program_fixture.h"
 #include "beamline/beam_line.h"
@@ -17,6 +19,8 @@
 #include "commands/scan_support.h"
 #include "commands/tests/experiment_settings_text.h"
 #include "engine/result_registry.h"
+#include "documents/line_document_ranges.h"
+#include "engine/spectrometer_tuning.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/escape_poll.h"
 #include "foundation/projectile.h"
@@ -45,9 +49,15 @@ class TargetWedgeStub : public TargetWedgeEngine {
     neighbour.SetZNQ(gSettingNucleus->GetZ() - 1, gSettingNucleus->GetN(), gSettingNucleus->GetQ());
     Register(neighbour, rate / purity - rate);
   }
+  // The fields written as a tuning writes them, through the check (refused at refusedTune).
   int TuneDipoles() override {
-    for (BLOCK_Optic* b : FieldElementsFrom(gStripperBlock)) b->SetField(1.234);
-    return tunes++ == failingTune ? -1 : 1;
+    const int tune = tunes++;
+    refusing = tune == refusedTune;
+    if (!WriteCheckedSettings([] {
+          for (BLOCK_Optic* b : FieldElementsFrom(gStripperBlock)) b->SetField(1.234);
+        }))
+      return kTuningOutOfRange;
+    return tune == failingTune ? -1 : 1;
   }
   double OptimizeChargeStates() override { return chargeRate; }
   double CalculatedSlope(BLOCK_Wedge&) override { return calculatedSlope; }
@@ -55,7 +65,9 @@ class TargetWedgeStub : public TargetWedgeEngine {
   void PrepareSecondaryReactions() override { ++secondaryRuns; }
 
   std::vector<double> rates, purities;
-  int areas = 0, tunes = 0, throwAt = -1, abortAt = -1, failingTune = -1, beamRuns = 0, secondaryRuns = 0;
+  int areas = 0, tunes = 0, throwAt = -1, abortAt = -1, failingTune = -1, refusedTune = -1, beamRuns = 0,
+      secondaryRuns = 0;
+  bool refusing = false;
   double chargeRate = 1, calculatedSlope = 7;
 
  private:
@@ -131,17 +143,32 @@ TEST_F(TargetWedgeScanTest, TwoPointsGiveTheirNormalisedAndCombinedFigures) {
 TEST_F(TargetWedgeScanTest, SkippedPointsHaveNoFigures) {
   struct Case {
     const char* name;
-    int failingTune;
+    int failingTune, refusedTune;
     double chargeRate;
     bool chargeStates;
-  } cases[] = {{"tuning fails", 1, 1, false}, {"no charge states above the threshold", -1, 0, true}};
+  } cases[] = {{"tuning fails", 1, -1, 1, false},
+               {"tuning refused", -1, 1, 1, false},
+               {"no charge states above the threshold", -1, -1, 0, true}};
+  UseTunedLineCheck([this]() -> std::optional<std::string> {
+    if (!engine_.refusing) return std::nullopt;
+    return "Dipole 1 would get \"Brho\" 2e+06 Tm";
+  });
   for (const Case& c : cases) {
     engine_ = TargetWedgeStub{};
     engine_.failingTune = c.failingTune;
+    engine_.refusedTune = c.refusedTune;
     engine_.chargeRate = c.chargeRate;
     TargetWedgeRequest request;
     request.chargeStates = c.chargeStates;
+    Channel().Clear();
     const TargetWedgeScan scan = Scan(request);
+    // A refused point is told once, with the count.
+    ASSERT_EQ(Channel().Messages().size(), c.refusedTune >= 0 ? 1u : 0u) << c.name;
+    if (c.refusedTune >= 0) {
+      EXPECT_NE(Channel().Messages()[0].text.find(" is refused at 1 of 3 points: Dipole 1 would get"),
+                std::string::npos)
+          << Channel().Messages()[0].text;
+    }
     const int skipped = c.chargeStates ? 3 : 1;
     EXPECT_EQ(engine_.areas, 3 - skipped) << c.name;
     int withRate = 0;
@@ -151,6 +178,7 @@ TEST_F(TargetWedgeScanTest, SkippedPointsHaveNoFigures) {
       EXPECT_EQ(scan.points[1].figures.combined, -777) << c.name;
     }
   }
+  UseTunedLineCheck(LineValueOutsideDocumentRange);
 }
 
 TEST_F(TargetWedgeScanTest, TheWedgeSlopeIsScaledOrCalculated) {

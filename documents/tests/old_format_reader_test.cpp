@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -12,6 +14,8 @@
 #include "beamline/wedge_block.h"
 #include "foundation/user_cross_sections.h"
 #include "documents/experiment_writer.h"
+#include "engine/spectrometer_tuning.h"
+#include "platform/system/command_messages.h"
 #include "settings/program_paths.h"
 #include "documents/tests/document_fixture.h"
 #include "testing/document_number_lines.h"
@@ -367,6 +371,33 @@ TEST_F(DocumentTest, AVersionFiveDocumentConvertsAndThenRoundTrips) {
   const std::vector<std::string> converted = DocumentLines(false);
   ASSERT_EQ(ReadExperimentText(FormatExperimentText("converted.zpp", false), false).code, 1);
   ExpectSameLines(DocumentLines(false), converted);
+}
+
+// A converted document whose optics the file gave otherwise than a recalculation derives them,
+// and a check that refuses any other rigidity of Dipole 1: a refused tune of that dipole
+// ("Next") and of every element ("ALL") leave the document exactly as it was read, its optics
+// put back as found, not derived anew.
+TEST_F(DocumentTest, RefusedTuningsLeaveAConvertedDocumentAsItWasRead) {
+  ASSERT_EQ(ReadOldFormatText(kVersionFiveDocument, false).code, 1);
+  const std::vector<std::string> read = DocumentLines(false);
+  auto* first = static_cast<BLOCK_Optic*>(FindBlockOfKind(kDipoleBlock, 1));
+  const double brho = first->MainField();
+  struct RefusingCheck {
+    explicit RefusingCheck(std::function<std::optional<std::string>()> check) { UseTunedLineCheck(std::move(check)); }
+    ~RefusingCheck() { UseTunedLineCheck({}); }
+  } check([first, brho]() -> std::optional<std::string> {
+    if (first->MainField() == brho) return std::nullopt;
+    return "Dipole 1 would get another \"Brho\"";
+  });
+  const CommandMessages command;
+  TuneBlockFromUpstream(first);
+  {
+    const TuningStep step;
+    for (BLOCK* b = gStripperBlock; b != nullptr; b = b->Next())
+      if (b->IsFieldElement()) TuneBlockFromUpstream(b);
+    EXPECT_TRUE(TuningStep::Refused());
+  }
+  ExpectSameLines(DocumentLines(false), read);
 }
 
 // A number outside the range of its key is refused naming the line and the key, before the

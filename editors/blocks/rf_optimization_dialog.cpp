@@ -167,10 +167,7 @@ void RegisterRfOptimizationDialog() {
     if (auto* owner = dynamic_cast<TKickerDlg*>(parent); owner != nullptr && gSettingNucleus != nullptr)
       deflection = TKickerDlg::MaximumDeflection(*separator, owner->Columns().energy[1], owner->Columns().time[1]);
     const int result = T_RFopt_Dlg(parent, *separator, deflection).Execute();
-    if (result == kIdOk) {
-      gTargetWedgeSettings.separatorBlock = separator;
-      gTargetWedgeSettings.slitBlock = separator->Resolve();
-    }
+    if (result == kIdOk) gTargetWedgeSettings.rfScan.Set(separator, separator->Resolve());
     return result;
   });
 }

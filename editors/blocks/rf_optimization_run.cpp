@@ -144,14 +144,23 @@ std::string ConfigurationNote(int settingMode, const std::string& afterSetting) 
 
 void CmRFSeparatorOptimization() {
   TargetWedgeSettings& s = gTargetWedgeSettings;
-  auto* separator = dynamic_cast<BLOCK_Kicker*>(s.separatorBlock);
-  BLOCK* slitBlock = s.slitBlock;
-  if (slitBlock == nullptr || separator == nullptr) return;
+  if (!s.rfScan.Asked()) return;
+  auto* separator = dynamic_cast<BLOCK_Kicker*>(s.rfScan.Separator());
+  BLOCK* slitBlock = s.rfScan.Slits();
+  if (slitBlock == nullptr || separator == nullptr) {
+    s.rfScan.Clear();
+    User().MessageBox(separator == nullptr ? "The RF separator of the analysis is not on the line: nothing is "
+                                             "calculated."
+                                           : "The block whose slits the analysis scans is not on the line: nothing "
+                                             "is calculated.",
+                      kCaption, mb::kOk | mb::kIconError);
+    return;
+  }
   const CalculationHold hold;  // the separator and the slit block stay in the line
   if (gLastResultIndex >= 0 &&
       User().MessageBox("The calculated results will be replaced.\nDo you want to go on?", kCaption,
                         mb::kYesNo | mb::kIconQuestion) != kIdYes) {
-    s.slitBlock = s.separatorBlock = nullptr;
+    s.rfScan.Clear();
     return;
   }
   if (User().EscapePressed()) gAbortCalculation = 1;
@@ -220,7 +229,7 @@ void CmRFSeparatorOptimization() {
     ShowPlots(points, figures, *separator, *slitBlock, dT, dW);
   }
   gAbortCalculation = 0;
-  s.slitBlock = s.separatorBlock = nullptr;
+  s.rfScan.Clear();
   SendToMainWindow(kCmDropCalculations);
   SendToMainWindow(kCmRefreshSetupPanel);
 }

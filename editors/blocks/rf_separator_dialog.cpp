@@ -12,6 +12,7 @@
 #include "foundation/kinematics.h"
 #include "foundation/text_format.h"
 #include "platform/ui/command_target.h"
+#include "platform/system/user_channel.h"
 #include "platform/ui/shell_open.h"
 #include "settings/global_objects.h"
 #include "views/dialog_registry.h"
@@ -210,6 +211,15 @@ double TKickerDlg::MaximumDeflection(BLOCK_Kicker& kicker, double energy, double
 }
 
 void TKickerDlg::CmOptimization() {
+  // The analysis scans the slits of the block the list shows: the separator's own until
+  // another is chosen.
+  rf_.SetFrom(OptimizationCandidate(SelectedIndex(kOptimizationBlockCombo)));
+  if (rf_.Resolve() == nullptr) {
+    User().MessageBox("The block chosen for the analysis is not an enabled block at or after the separator: "
+                      "nothing is calculated.\nChoose a block with slits in the list.",
+                      "RF separator optimization", mb::kOk | mb::kIconError);
+    return;
+  }
   if (gMainWindowTarget != nullptr) Send(gMainWindowTarget, kCmRfFitLogName);
   const int target = rf_.tuningTarget;
   if (rf_.tuningMode == kFindPhase) rf_.tuningTarget = ManualTarget(target);

@@ -215,6 +215,7 @@ TEST_F(SpectrometerTuning, ARefusalAtALaterElementLeavesTheWholeLineAsItWas) {
   for (const Call& call : calls) {
     SCOPED_TRACE(call.name);
     for (int i = 0; i < 3; ++i) dipoles[i]->SetField(1.5 + i);
+    first_->CumulativeMatrix()(0, 1) = 0.125;  // as a document may hold it, not as the optics give it
     channel_->Clear();
     {
       const RefusingCheck check(call.refusing);
@@ -223,6 +224,7 @@ TEST_F(SpectrometerTuning, ARefusalAtALaterElementLeavesTheWholeLineAsItWas) {
       EXPECT_GE(check.runs, call.refusing);
     }
     for (int i = 0; i < 3; ++i) EXPECT_EQ(dipoles[i]->MainField(), 1.5 + i) << i;
+    EXPECT_EQ(first_->CumulativeMatrix()(0, 1), 0.125);  // put back as found, not derived anew
     ASSERT_EQ(channel_->Messages().size(), 1u);
     EXPECT_EQ(channel_->Messages()[0].text,
               "The tuning for " + setting_.GetText(1) +
@@ -234,6 +236,32 @@ TEST_F(SpectrometerTuning, ARefusalAtALaterElementLeavesTheWholeLineAsItWas) {
   const RefusingCheck check(1000);
   EXPECT_EQ(TuneDipolesForSettingNucleus(), 1);
   EXPECT_NEAR(first_->MainField(), Brho(100), 1e-6);
+}
+
+// Inside a command that counts its refusals (a scan over its points, a batch over its nuclei) a
+// refused step tells nobody: the refusals are counted and the first reason kept, for the
+// command to tell once; a command's own write is refused as a tuning is.
+TEST_F(SpectrometerTuning, RefusalsOfACountingCommandAreCountedNotTold) {
+  first_->SetField(1.5);
+  channel_->Clear();
+  {
+    const RefusingCheck check(1);
+    const CommandMessages command;
+    const TuningRefusals refusals;
+    for (int point = 0; point < 3; ++point) {
+      const TuningStep step;
+      EXPECT_FALSE(WriteCheckedSettings([this] { first_->SetField(7.5); }));
+      EXPECT_TRUE(TuningStep::Refused());
+      EXPECT_EQ(first_->MainField(), 1.5);
+    }
+    EXPECT_EQ(refusals.Count(), 3);
+    EXPECT_EQ(refusals.First(), "Dipole 3 would get \"Brho\" 2e+06 Tm (from -1e+06 to 1e+06 Tm)");
+    EXPECT_FALSE(refusals.Nested());
+  }
+  EXPECT_TRUE(channel_->Messages().empty());
+  // Without a check the write is kept.
+  EXPECT_TRUE(WriteCheckedSettings([this] { first_->SetField(7.5); }));
+  EXPECT_EQ(first_->MainField(), 7.5);
 }
 
 }  // namespace

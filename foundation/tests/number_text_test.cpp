@@ -82,6 +82,20 @@ TEST(ExactNumberText, FormatWhenExactElseRoundTrip) {
   EXPECT_EQ(ExactPrintedText("1.2e+5", 1.23e5), "123000");
 }
 
+// A refused value is named with the digits that put it past its range, in the form four
+// digits give it.
+TEST(SignificantDigitsText, KeepsTheFormOfFourDigits) {
+  const struct {
+    double value;
+    int digits;
+    const char* text;
+  } cases[] = {
+      {1000001, 4, "1e+06"},     {1000001, 7, "1.000001e+06"}, {1953125.5, 4, "1.953e+06"},
+      {2.5, 4, "2.5"},           {999.99, 5, "999.99"},        {-1.0000002e-7, 8, "-1.0000002e-07"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SignificantDigitsText(c.value, c.digits), c.text) << c.value << " " << c.digits;
+}
+
 TEST(TokenReaders, ReadAChainedLine) {
   const char* line = "  (12, 34)";
   int value = 0;

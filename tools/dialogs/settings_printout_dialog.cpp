@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/document_commands.h"
 #include "app/optics_report_commands.h"
+#include "beamline/line_setting_keep.h"
 #include "commands/matrix_envelope_dialog.h"
 #include "commands/optics_line_plots.h"
+#include "engine/spectrometer_tuning.h"
 #include "foundation/constants.h"
 #include "foundation/number_text.h"
 #include "foundation/paths.h"
@@ -205,11 +211,21 @@ void TR2700printoutDlg::ApplyPrintout() {
   if (!dataRead_) return;
   StoreControls();
   if (!ConfirmChanges()) return;
-  notApplied_ = ApplyPrintoutItems(printout_, gPrintoutApplyMask);
+  LineEditKeep before;
+  std::vector<std::string> notApplied = ApplyPrintoutItems(printout_, gPrintoutApplyMask);
   Send(gMainWindowTarget, kCmRefreshSetupPanel);
   ApplyPrintoutMultipoles(gPrintoutApplyMask,
                           {gPrintoutUseFieldFactors != 0, gPrintoutUseManualFactor != 0, gPrintoutManualFactor});
   Send(gMainWindowTarget, kCmRecalculateEBlocksSilently);
+  // The values loaded are checked as every tuning is.
+  if (const std::optional<std::string> fault = TunedLineFault()) {
+    before.Restore();
+    Send(gMainWindowTarget, kCmRefreshSetupPanel);
+    User().MessageBox("The printout's values are refused: " + *fault + ".\nThe line is left as it was.",
+                      "Load values", mb::kOk | mb::kIconError);
+    return;
+  }
+  notApplied_ = std::move(notApplied);
   Send(gMainWindowTarget, kCmAfterRateDialog);
   applied_ = true;
   gExperimentTitle = printout_.titleLines[0].substr(0, kPrintoutTitleLength);

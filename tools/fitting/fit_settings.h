@@ -4,7 +4,9 @@
 // Levenberg-Marquardt solver.
 
 #include <array>
+#include <optional>
 
+#include "beamline/line_copy.h"
 #include "foundation/constants.h"
 #include "foundation/quantity_ranges.h"
 
@@ -21,6 +23,24 @@ struct DataFitSettings {
   int sigmaPoints = 13;      // "S_N"
   std::array<double, 4> weights = {3.0, 2.0, 0.5, 1.0};  // "coef0".."coef3"
   int divide = 1;            // "Divide"
+};
+
+// The RF-separator optimisation's blocks (run time only): the separator tuned and the block
+// whose slit is scanned, bound by identity (LineBinding) to the line they were chosen on and
+// found on it as it is now; none set: no run asked for.
+class RfScanBlocks {
+ public:
+  void Set(BLOCK* separator, BLOCK* slits);
+  void Clear();
+  bool Asked() const { return binding_.has_value(); }
+  // The blocks on the line as it is now; null when none was set or the block is gone.
+  BLOCK* Separator() const;
+  BLOCK* Slits() const;
+
+ private:
+  std::optional<LineBinding> binding_;
+  const BLOCK* separator_ = nullptr;
+  const BLOCK* slits_ = nullptr;
 };
 
 // Thicknesses in mg/cm2; kAbsentValue: not yet computed.
@@ -48,10 +68,7 @@ struct TargetWedgeSettings {
   // Set by the opener of the settings dialog (run time only): the scan looks
   // for the charge-state combination of maximum rate, so no block keeps its value.
   int chargeStateSearch = 0;
-  // The RF-separator optimisation (run time only): the block whose slit is
-  // scanned and the separator tuned; no slit block: no run asked for.
-  BLOCK* slitBlock = nullptr;
-  BLOCK* separatorBlock = nullptr;
+  RfScanBlocks rfScan;  // the RF-separator optimisation's blocks
 
   // What every read of the options file resets: the scan ranges and the
   // fields the file does not hold.

@@ -132,6 +132,42 @@ TEST_F(RfBlockDialogTest, OptimizationLeavesSlitsAndTuningTarget) {
   RegisterBlockDialog(kRfOptimizationDialog, nullptr);
 }
 
+// With no block chosen the list shows the separator itself, and the analysis scans its own
+// slits; a separator that is no enabled block of the line has none to scan, and the dialog says so.
+TEST_F(RfBlockDialogTest, TheAnalysisScansTheBlockTheListShows) {
+  for (const bool enabled : {true, false}) {
+    SCOPED_TRACE(enabled);
+    BLOCK_Kicker* kicker = Separator();
+    kicker->SetEnabled(enabled);
+    ASSERT_EQ(kicker->Resolve(), nullptr);  // no block chosen yet
+    int opened = 0;
+    RegisterBlockDialog(kRfOptimizationDialog, [&](QWidget*, BLOCK&) {
+      ++opened;
+      return static_cast<int>(kIdOk);
+    });
+    const BLOCK* scanned = nullptr;
+    mainWindow_.commands.clear();
+    mainWindow_.onCommand = [&](int id) {
+      if (id == kCmRfSeparatorScan) scanned = kicker->Resolve();
+    };
+    user_.Channel().Clear();
+    {
+      TKickerDlg dialog(&parent_, *kicker);
+      dialog.show();
+      ClickControl(dialog, kOptimizationButton);
+    }
+    RegisterBlockDialog(kRfOptimizationDialog, nullptr);
+    EXPECT_EQ(opened, enabled ? 1 : 0);
+    EXPECT_EQ(Count(mainWindow_.commands, kCmRfSeparatorScan), enabled ? 1 : 0);
+    EXPECT_EQ(scanned, enabled ? kicker : nullptr);
+    ASSERT_EQ(Messages().size(), enabled ? 0u : 1u);
+    if (!enabled) {
+      EXPECT_NE(Messages()[0].text.find("not an enabled block at or after the separator"), std::string::npos);
+    }
+    delete kicker;
+  }
+}
+
 TEST_F(RfBlockDialogTest, SeparatorCancelRestoresPhaseAndChargeAndRefusedOkIsSilent) {
   gOptions->ChargeStateMode = 1;
   BLOCK_Kicker* kicker = Separator();

@@ -74,8 +74,7 @@ class RfOptimizationTest : public BlockDialogTest {
     s.wedge1Max = 10;
     s.wedge1Points = widths;
     s.primaryBeam = 0;
-    s.separatorBlock = separator_;
-    s.slitBlock = slits_;
+    s.rfScan.Set(separator_, slits_);
     gRfOptimisationFile = ScratchPath("scan.fit");
     // As the separator dialog leaves the slit for the run: open, no symmetry.
     SlitRange& slit = slits_->Plane(1).slits;
@@ -149,7 +148,7 @@ TEST_F(RfOptimizationTest, ARunWritesTheLogAndLeavesNothingBehind) {
   EXPECT_NE(log.find("Intensity\t1.000e+02 \t0.000e+00 \t1.000e+01 \t2\n"), std::string::npos);
   EXPECT_EQ(gAbortCalculation, 0);
   EXPECT_EQ(gLastResultIndex, -1);
-  EXPECT_EQ(gTargetWedgeSettings.slitBlock, nullptr);
+  EXPECT_FALSE(gTargetWedgeSettings.rfScan.Asked());
   EXPECT_EQ(separator_->phaseShift, 90);  // the last grid value stays
 }
 

@@ -10,9 +10,14 @@
 #include <QApplication>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/document_commands.h"
 #include "beamline/tests/block_kind_fixture.h"
+#include "documents/line_document_ranges.h"
+#include "engine/spectrometer_tuning.h"
 #include "settings/program_paths.h"
 #include "settings/tool_settings.h"
 #include "testing/gui_harness.h"
@@ -130,6 +135,33 @@ TEST_F(SettingsPrintoutDialogTest, ReadShowsTheValuesAndApplySetsTheLine) {
   EXPECT_EQ(gTargetBlock->Material().GetComponentZ(0), 6);
   EXPECT_TRUE(dialog.IsApplied());
   EXPECT_TRUE(Shown(dialog, kPrintoutReminder));
+}
+
+// Values that make a line no document would hold are refused as a tuning is: one message, the
+// beam and the line as they were, nothing applied.
+TEST_F(SettingsPrintoutDialogTest, ValuesNoDocumentHoldsAreRefusedAndTheLineLeftAsItWas) {
+  testing_support::ScriptedUser user;
+  TR2700printoutDlg dialog(nullptr);
+  dialog.show();
+  ClickControl(dialog, kPrintoutReadButton);
+  ASSERT_TRUE(dialog.IsDataRead());
+  const std::string target = PrintoutLayerText(gTargetBlock->Material());
+  UseTunedLineCheck([]() -> std::optional<std::string> {
+    if (gProjectile->GetZ() != 18) return std::nullopt;
+    return "Target would get \"Thickness\" 1e+30 mg/cm2";
+  });
+  user.Channel().QueueAnswer(kIdYes);
+  ClickControl(dialog, kPrintoutApplyButton);
+  UseTunedLineCheck(LineValueOutsideDocumentRange);
+  ASSERT_EQ(user.Channel().Messages().size(), 2u);  // the question, then the refusal
+  EXPECT_EQ(user.Channel().Messages()[1].text,
+            "The printout's values are refused: Target would get \"Thickness\" 1e+30 mg/cm2.\n"
+            "The line is left as it was.");
+  EXPECT_EQ(beam_.GetZ(), 6);
+  EXPECT_DOUBLE_EQ(beam_.GetEnergy(), 100);
+  EXPECT_EQ(PrintoutLayerText(gTargetBlock->Material()), target);
+  EXPECT_FALSE(dialog.IsApplied());
+  EXPECT_EQ(mainWindow_.commands, (std::vector<int>{26209, 19905, 26209}));
 }
 
 TEST_F(SettingsPrintoutDialogTest, ExitStoresTheChoicesAndQuitDoesNot) {
