@@ -371,13 +371,17 @@ TEST_F(DialogsKeepResults, TheMainMechanismsSettingsAcceptedWithoutAChange) {
       {"two-body", kTwoBodyReaction, 0, 0},
   };
   enum class Road { kAlone, kMechanismOk, kMechanismCancel };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
+    // Calculated once for the mechanism: a road that keeps the results leaves
+    // them as calculated, and Kept calculates anew after one that did not.
+    gOptions->MainMechanism = c.mechanism;
+    SetMainMechanismActive();
+    ClearResults();
+    Register();
     for (const Road road : {Road::kAlone, Road::kMechanismOk, Road::kMechanismCancel}) {
       if (road == Road::kAlone && c.settingsDialog == 0) continue;
       gOptions->MainMechanism = c.mechanism;
       SetMainMechanismActive();
-      ClearResults();
-      Register();
       const std::string way = std::string(c.name) + (road == Road::kAlone        ? " alone"
                                                      : road == Road::kMechanismOk ? " then mechanism OK"
                                                                                   : " then mechanism Cancel");
@@ -409,6 +413,7 @@ TEST_F(DialogsKeepResults, TheMainMechanismsSettingsAcceptedWithoutAChange) {
       EXPECT_EQ(NewLines(settings, RateSettingsText()), "") << way;
       EXPECT_EQ(Kept(before), "") << way;
     }
+  }
 }
 
 // Two roads that once emptied the chart: the optimum charge-state search

@@ -233,13 +233,14 @@ TEST_F(TransportImportTest, LineEndsSplitLinesAndTheTitleKeepsNoControlCharacter
 }
 
 // The document text without its save time.
-std::string SavedDocument() {
-  std::istringstream text(FormatExperimentText("imported.zpp", false));
+std::string WithoutSaveTime(const std::string& document) {
+  std::istringstream text(document);
   std::string kept;
   for (std::string line; std::getline(text, line);)
     if (line.find(" Time =") == std::string::npos && line.find(" Date =") == std::string::npos) kept += line + "\n";
   return kept;
 }
+std::string SavedDocument() { return WithoutSaveTime(FormatExperimentText("imported.zpp", false)); }
 
 TEST_F(TransportImportTest, ACardThatCannotBeImportedRefusesTheDeckByName) {
   const std::string beam = "T\n0\n1. 0.1 1. 0.2 2. 0.3 0.5 1.0 ;\n";
@@ -316,8 +317,9 @@ TEST_F(TransportImportTest, ImportedDecksSurviveSaveAndReopen) {
   for (const std::string& deck : decks) {
     if (Import(deck).status != TransportImportStatus::kImported) continue;
     ++imported;
-    const std::string first = SavedDocument();
-    const DocumentReadResult reopened = ReadExperimentText(FormatExperimentText("imported.zpp", false), false);
+    const std::string saved = FormatExperimentText("imported.zpp", false);
+    const std::string first = WithoutSaveTime(saved);
+    const DocumentReadResult reopened = ReadExperimentText(saved, false);
     ASSERT_EQ(reopened.code, 1) << reopened.error << "\n" << deck;
     EXPECT_EQ(SavedDocument(), first) << deck;
   }
