@@ -68,7 +68,9 @@ void s_FB_table::Clear() {
 bool ReadFissionBarrierTable(s_FB_table& table, const std::string& path) {
   const std::optional<std::string> text = ReadFileText(path);
   if (!text) return false;
-  SayTableLineNotes(path, ReadFissionBarrierText(table, *text));
+  const TableLineNotes notes = ReadFissionBarrierText(table, *text);
+  // A file that gave no entry is named as a table that cannot be read, not line by line.
+  SayTableLineNotes(path, table.IsEmpty() ? TableLineNotes{} : notes);
   return true;
 }
 

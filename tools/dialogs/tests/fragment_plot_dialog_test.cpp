@@ -51,6 +51,24 @@ class FragmentPlotDialogTest : public testing::EvaporationTest {
                                            0, Celement(42, 62, 42), 0, true);
   }
 
+  // d(5 MeV/u) + 12C -> p + 13C, and a user's centre-of-mass angular distribution.
+  static ReactionCinematiqueDistribution DeuteronOnCarbon() {
+    return ReactionCinematiqueDistribution(5, Celement(1, 1, 1), 0, Celement(6, 6, 6), 0, Celement(1, 0, 1), 0,
+                                           Celement(6, 7, 6), 0, false);
+  }
+  static DifCcross UserAngles() {
+    DifCcross user;
+    user.SetAngularTable({{0, 10}, {60, 5}, {120, 2}, {180, 1}});
+    return user;
+  }
+  // The last shown Monte Carlo plot window; null when none is shown.
+  static TMcGraph* ShownPlot() {
+    TMcGraph* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* graph = qobject_cast<TMcGraph*>(w); graph && graph->isVisible()) window = graph;
+    return window;
+  }
+
   testing_support::ScriptedUser user_;
 };
 
@@ -202,10 +220,8 @@ TEST_F(FragmentPlotDialogTest, PlotWindowOfTheFinalFragmentsWithAngleMarkers) {
 
 TEST_F(FragmentPlotDialogTest, DifferentialCrossSectionDialogOpensItForATwoBodyReaction) {
   gTwoBodyFragmentPlot = RunTwoBodyFragmentPlot;
-  const ReactionCinematiqueDistribution dp(5, Celement(1, 1, 1), 0, Celement(6, 6, 6), 0, Celement(1, 0, 1), 0,
-                                           Celement(6, 7, 6), 0, false);
-  DifCcross user;
-  user.SetAngularTable({{0, 10}, {60, 5}, {120, 2}, {180, 1}});
+  const ReactionCinematiqueDistribution dp = DeuteronOnCarbon();
+  DifCcross user = UserAngles();
   T_DifCSFileDlg files(nullptr, &user, dp, kDifferentialUtility);
   files.show();
   testing_support::WhenModalShows<TFisDlgPlotDlg>([](TFisDlgPlotDlg& plot) {
@@ -215,9 +231,7 @@ TEST_F(FragmentPlotDialogTest, DifferentialCrossSectionDialogOpensItForATwoBodyR
     ClickControl(plot, kIdOk);
   });
   ClickControl(files, kDifMonteCarlo);
-  TMcGraph* window = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* graph = qobject_cast<TMcGraph*>(w); graph && graph->isVisible()) window = graph;
+  TMcGraph* window = ShownPlot();
   ASSERT_NE(window, nullptr);
   EXPECT_NE(std::string(window->GetNote(1)).find("Ang.Distr.(CM): User"), std::string::npos);
   EXPECT_GT(gFissionKinematicsMCSettings.rigidityCentre, 0);
@@ -230,10 +244,8 @@ TEST_F(FragmentPlotDialogTest, DifferentialCrossSectionDialogOpensItForATwoBodyR
 // is open, and stays open, counting, under the dialog's owner once it closed.
 TEST_F(FragmentPlotDialogTest, TheTwoBodyPlotOfAModalDialogCountsAndOutlivesIt) {
   gTwoBodyFragmentPlot = RunTwoBodyFragmentPlot;
-  const ReactionCinematiqueDistribution dp(5, Celement(1, 1, 1), 0, Celement(6, 6, 6), 0, Celement(1, 0, 1), 0,
-                                           Celement(6, 7, 6), 0, false);
-  DifCcross user;
-  user.SetAngularTable({{0, 10}, {60, 5}, {120, 2}, {180, 1}});
+  const ReactionCinematiqueDistribution dp = DeuteronOnCarbon();
+  DifCcross user = UserAngles();
   QWidget owner;
   QPointer<TMcGraph> window;
   double countedInTheDialog = 0;
@@ -245,8 +257,7 @@ TEST_F(FragmentPlotDialogTest, TheTwoBodyPlotOfAModalDialogCountsAndOutlivesIt) 
   testing_support::WhenModalShows<T_DifCSFileDlg>([&](T_DifCSFileDlg& files) {
     testing_support::WhenModalShows<TFisDlgPlotDlg>([](TFisDlgPlotDlg& plot) { ClickControl(plot, kIdOk); });
     ClickControl(files, kDifMonteCarlo);
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* graph = qobject_cast<TMcGraph*>(w); graph && graph->isVisible()) window = graph;
+    window = ShownPlot();
     ASSERT_TRUE(window);
     window->resize(900, 650);
     testing_support::Render(*window);  // a paint lays the cells
