@@ -264,7 +264,7 @@ TEST_P(ChainsThroughAHeldMember, NuclidesImplantedAloneEndAndMeetTheExactSolutio
     for (const auto& [Z, N] : failedBefore)
       EXPECT_NE(std::find(nuclides.begin(), nuclides.end(), NuclideCode(Z, N)), nuclides.end()) << Z + N;
   }
-  // The size of the class on the installed chart, as README.md states it.
+  // The size of the class on the installed chart, as docs/VALIDATION.md states it.
   EXPECT_EQ(nuclides.size(), rate == 1e10 ? 37u : 36u);
   for (int i = 0; i < gRadiationAll->Count(); i += 829) nuclides.push_back(gRadiationAll->CodeAt(i));
   for (const int code : nuclides) {
