@@ -75,18 +75,7 @@ bool ReadFissionBarrierTable(s_FB_table& table, const std::string& path) {
 }
 
 TableLineNotes ReadFissionBarrierText(s_FB_table& table, const std::string& text) {
-  TableLineNotes notes;
-  notes.endlessLine = LastLineWithoutEnd(text);
-  std::istringstream in(text);
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    const bool read = ReadLine(table, line);
-    if (number == notes.endlessLine)
-      notes.endlessLineRead = read;
-    else if (!read)
-      notes.skipped.push_back(number);
-  }
-  return notes;
+  return ReadTableLines(text, [&](const std::string& line) { return ReadLine(table, line); });
 }
 
 bool FissionBarrierFind(s_FB_table& table, int A, int Z) {

@@ -12,6 +12,7 @@
 #include "foundation/nucleus.h"
 #include "foundation/nuclide_database.h"
 #include "foundation/paths.h"
+#include "foundation/table_line_notes.h"
 #include "foundation/user_cross_sections.h"
 #include "platform/system/file_text.h"
 #include "settings/program_paths.h"
@@ -66,18 +67,37 @@ void AllocateChartTables() {
 std::string NuclideStateTablePath() { return JoinPath(gWorkDir, "bin/table2016.iso"); }
 std::string DiscoveryTablePath() { return JoinPath(gWorkDir, "discovery.iso"); }
 
+namespace {
+
+// A row of at most a row's cells, each a state.
+bool IsStateRow(const std::string& word) {
+  return word.size() <= static_cast<std::size_t>(kChartRowLength) &&
+         std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c < '0' + kNuclideStateCount; });
+}
+
+}  // namespace
+
 int ReadChartTable(ChartTable& table, const std::string& path) {
   const std::optional<std::string> text = ReadFileText(path);
   if (!text) return -1;
   table.assign(kChartCellCount, '0');
-  std::istringstream words(*text);
-  std::string word;
-  int taken = 0;
-  for (int Z = 0; Z <= kChartMaxZ && words >> word; ++Z) {
-    const int length = std::min(static_cast<int>(word.size()), kChartRowLength);
-    std::copy_n(word.begin(), length, table.begin() + CellOf(Z, 0));
-    taken += length;
-  }
+  int Z = 0, taken = 0;
+  // A row that is no row of states leaves its element's cells '0'; rows past the last element are not read.
+  const TableLineNotes notes = ReadTableLines(*text, [&](const std::string& line) {
+    bool read = true;
+    std::istringstream words(line);
+    for (std::string word; words >> word; ++Z) {
+      if (Z > kChartMaxZ || !IsStateRow(word)) {
+        read = false;
+        continue;
+      }
+      std::copy(word.begin(), word.end(), table.begin() + CellOf(Z, 0));
+      taken += static_cast<int>(word.size());
+    }
+    return read;
+  });
+  // A file that gave no state is named as a table that cannot be read, not line by line.
+  SayTableLineNotes(path, taken > 0 ? notes : TableLineNotes{});
   return taken;
 }
 

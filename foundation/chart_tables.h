@@ -47,7 +47,10 @@ std::string NuclideStateTablePath();
 std::string DiscoveryTablePath();
 
 // Reads a table file into the table: the number of characters taken from the
-// file, -1 (the table unchanged) when it cannot be read.
+// file, -1 (the table unchanged) when it cannot be read. A word that is no row
+// of states (longer than a row, or a character that is no state) leaves its
+// element's cells '0' and words past Z = 200 are not read: their lines, and a
+// last line without its line end, are named (SayTableLineNotes).
 int ReadChartTable(ChartTable& table, const std::string& path);
 // False when the file cannot be written (the old file then stays).
 bool WriteChartTable(const ChartTable& table, const std::string& path);

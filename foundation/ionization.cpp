@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "foundation/followed_table_files.h"
 #include "foundation/number_text.h"
 #include "foundation/paths.h"
+#include "foundation/table_line_notes.h"
 #include "platform/system/file_text.h"
 #include "settings/program_paths.h"
 
@@ -133,14 +133,15 @@ void s_ionization::Read(const std::string& path) {
     status_ = -1;
     return;
   }
-  std::istringstream lines(*text);
-  std::string line;
   std::shared_ptr<const std::string> lastReference;
-  while (std::getline(lines, line)) ReadLine(line, lastReference);
+  const TableLineNotes notes =
+      ReadTableLines(*text, [&](const std::string& line) { return ReadLine(line, lastReference); });
   Accumulate();
+  // A file that gave no entry is named as a table that cannot be read, not line by line.
+  SayTableLineNotes(path, missing_ < kIonizationEntries ? notes : TableLineNotes{});
 }
 
-void s_ionization::ReadLine(const std::string& line, std::shared_ptr<const std::string>& lastReference) {
+bool s_ionization::ReadLine(const std::string& line, std::shared_ptr<const std::string>& lastReference) {
   int Z = 0, q = 0, flag = 0;
   double potential = 0;
   const char* afterZ = ReadIntToken(Z, line.c_str());
@@ -149,10 +150,7 @@ void s_ionization::ReadLine(const std::string& line, std::shared_ptr<const std::
   const char* afterFlag = afterPotential ? ReadIntToken(flag, afterPotential) : nullptr;
   const bool usable = afterPotential && (afterFlag || flag == 0) && Z >= 1 && Z <= kIonizationMaxZ &&
                       Z - q >= 0 && Z - q < Z;
-  if (!usable) {
-    ++badLines_;
-    return;
-  }
+  if (!usable) return false;
   const bool ownCopy = flag != 0;
   if (ownCopy) {
     const char* start = afterFlag;
@@ -162,6 +160,7 @@ void s_ionization::ReadLine(const std::string& line, std::shared_ptr<const std::
     lastReference = std::make_shared<const std::string>(std::move(reference));
   }
   if (elements_[Z].chargeEntries[Z - q].Set(potential, ownCopy, lastReference) != 0) ++replaced_;
+  return true;
 }
 
 void s_ionization::Accumulate() {

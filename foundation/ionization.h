@@ -49,7 +49,9 @@ struct s_ion_z {
 class s_ionization {
  public:
   // Reads the ionization file (lines "Z, q, potential, flag[, reference]"). A
-  // file that cannot be opened leaves every potential 0 and the status -1.
+  // file that cannot be opened leaves every potential 0 and the status -1; the
+  // lines that hold no entry but blank ones, and a last line without its line
+  // end, are named (SayTableLineNotes).
   explicit s_ionization(const std::string& path);
   // The ionization file of the path table, under the program folder.
   s_ionization();
@@ -58,7 +60,6 @@ class s_ionization {
   // Entries without a positive potential, and the lines that replaced an earlier one.
   int MissingCount() const { return missing_; }
   int ReplacedCount() const { return replaced_; }
-  int BadLineCount() const { return badLines_; }
 
   // Entry i of element min(Z, 110); null for i outside 0..Z-1 or Z below 1.
   const s_ion_local* GetEntry(int Z, int i) const;
@@ -76,12 +77,12 @@ class s_ionization {
 
  private:
   void Read(const std::string& path);
-  void ReadLine(const std::string& line, std::shared_ptr<const std::string>& lastReference);
+  // False when the line holds no entry.
+  bool ReadLine(const std::string& line, std::shared_ptr<const std::string>& lastReference);
   void Accumulate();
 
   std::vector<s_ion_z> elements_;  // Z = 0..110
   int status_ = 0;
-  int badLines_ = 0;
   int missing_ = 0;
   int replaced_ = 0;
 };

@@ -88,16 +88,19 @@ void Celement::SetAtomicWeight(double weight) {
   parity_ = 2 * (Z_ % 2) + (N_ % 2);
 }
 
-void Celement::Parse(std::string& text) {
+bool Celement::Parse(std::string& text) {
   elementMode_ = true;
   const size_t end = NucleusTextEnd(text);
   int massNumber = 0;
   int Z = 1;
   int charge = 1;
-  auto finish = [&] { Set(Z, massNumber - Z, charge); };
+  auto finish = [&](bool named) {
+    Set(Z, massNumber - Z, charge);
+    return named;
+  };
 
   size_t i = 0;
-  if (!ReadMassNumber(text, end, i, massNumber)) return finish();
+  if (!ReadMassNumber(text, end, i, massNumber)) return finish(false);
 
   CorrectSymbolCase(text, i, end);
   const char first = text[i];
@@ -107,17 +110,17 @@ void Celement::Parse(std::string& text) {
     symbolLength = 1;
     found = FindElementBySymbol(first, ' ');
   }
-  if (found < 0) return finish();
+  if (found < 0) return finish(false);
 
   Z = found;
   charge = Z;
   if (massNumber < 1 || massNumber < Z) massNumber = MassNumberFromWeight(Z);
   i += symbolLength;
   while (i < end && text[i] < '0') ++i;
-  if (i >= end) return finish();
+  if (i >= end) return finish(true);
   const int readCharge = ReadNucleusNumber(text.c_str() + i);
   if (readCharge > 0 && readCharge <= Z) charge = readCharge;
-  finish();
+  return finish(true);
 }
 
 bool Celement::IsSettingNucleus() const { return gProjectile && IsSameNucleus(*gProjectile); }

@@ -25,8 +25,8 @@ class Celement {
   void SetFromCompound(const Compound& material);
   void SetFromZNCode(int code);
   // Reads a nucleus text such as "238U", "238 U 92", "u" or "58ni28+"; the case of
-  // the symbol is corrected in the text.
-  void Parse(std::string& text);
+  // the symbol is corrected in the text. False when the text names no element.
+  bool Parse(std::string& text);
   // Stores the weight and derives N and A from it.
   void SetAtomicWeight(double weight);
   void SetQFromDouble(double q) { Q_ = static_cast<int>(q); }

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <sstream>
 
 #include "foundation/background_work.h"
 #include "foundation/constants.h"
@@ -12,6 +11,7 @@
 #include "foundation/mechanisms.h"
 #include "foundation/model_ranges.h"
 #include "foundation/number_text.h"
+#include "foundation/table_line_notes.h"
 #include "foundation/text_format.h"
 #include "foundation/text_lines.h"
 #include "platform/system/file_text.h"
@@ -291,11 +291,10 @@ int CSfile::Write(const std::string& fileName, const std::string& comment) {
   char field[64];
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const Ccross& entry = *entries_[i];
-    if (i > 0) text += '\n';
     std::snprintf(field, sizeof field, "%d %d ", entry.GetZ(), entry.GetN());
     text += field + ExactNumberText("%8.4g", entry.crossSection);
     if (entry.error > 0) text += " " + ExactNumberText("%8.4g", entry.error);
-    std::snprintf(field, sizeof field, " R%d", entry.mechanism);
+    std::snprintf(field, sizeof field, " R%d\n", entry.mechanism);
     text += field;
   }
   if (!WriteFileAtomically(pathText_, text)) return -2;
@@ -309,12 +308,12 @@ int CSfile::Write(const std::string& fileName, const std::string& comment) {
   return 1;
 }
 
-bool CSfile::ReadDataLine(const std::string& line, int mode) {
+int CSfile::ReadDataLine(const std::string& line, int mode) {
   double Z = kAbsentValue, N = kAbsentValue, crossSection = kAbsentValue, error = 0;
   ReadDoubleToken(error, ReadDoubleToken(crossSection, ReadDoubleToken(N, ReadDoubleToken(Z, line.c_str()))));
   const QuantityRange range = DocumentRange(kUserCrossSectionRange);
   if (!(Z >= 1 && Z <= kMaxZ && N >= 0 && N <= kMaxNeutronsRead) || !range.Contains(crossSection) || error > range.hi)
-    return true;
+    return 0;
   const int z = static_cast<int>(Z), n = static_cast<int>(N);
 
   int mechanism = MainMechanism();
@@ -322,12 +321,12 @@ bool CSfile::ReadDataLine(const std::string& line, int mode) {
   const char* afterTag = FindMechanismTag(line, mechanism);
   if (afterTag && mode == kWithExcitationInterval) {
     const char* afterLow = ReadDoubleToken(exLow, afterTag);
-    if (!afterLow) return true;
+    if (!afterLow) return 0;
     ReadDoubleToken(exHigh, afterLow);
   }
   const Celement nucleus(z, n, z, true);
   if (replaceExisting && Find(nucleus, mechanism) >= 0) Remove(nucleus, mechanism);
-  return SetCrossSection(nucleus, crossSection, error, mechanism, exLow, exHigh) != -2;
+  return SetCrossSection(nucleus, crossSection, error, mechanism, exLow, exHigh) == -2 ? -2 : 1;
 }
 
 int CSfile::Read(int mode) {
@@ -339,23 +338,26 @@ int CSfile::Read(int mode) {
   if (this == gUserCrossSections) gAttachedCrossSectionFile.marks[0] = MarkOfFile(path);
   const std::optional<std::string> text = ReadFileText(path);
   if (this == gUserCrossSections) gAttachedCrossSectionFile.Read(0, text.has_value());
-  const int result = text ? ReadText(*text, mode) : -2;
+  TableLineNotes notes;
+  const int result = text ? ReadText(*text, mode, notes) : -2;
   heldEdits_ = intoEmptyStore ? edits_ : -1;
+  SayTableLineNotes(path, notes);
   return result;
 }
 
-int CSfile::ReadText(const std::string& text, int mode) {
+int CSfile::ReadText(const std::string& text, int mode, TableLineNotes& notes) {
   comment_.clear();
   bool full = false;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) {
+  notes = ReadTableLines(text, [&](std::string line) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty() && line[0] == '!') {
       comment_ += line + "\r\n";
-    } else if (!ReadDataLine(line, mode)) {
-      full = true;
+      return true;
     }
-  }
+    const int read = ReadDataLine(line, mode);
+    full = full || read == -2;
+    return read != 0;  // a line the full store had no room for is no unreadable line (kStoreFull)
+  });
   FinishComment(comment_);
   return full ? kStoreFull : 1;
 }

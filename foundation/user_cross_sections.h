@@ -10,9 +10,11 @@
 // the excitation interval follows the tag. An error not above 0 (-777 where the
 // line has none) means none. A line whose cross section or error lies above
 // kUserCrossSectionRange (foundation/model_ranges.h) as a document holds it,
-// or whose cross section is negative, is not taken. Written lines are
-// "%d %d %8.4g", then " %8.4g" with an error above 0 and " R%d", each number
-// with all the digits it needs to read back unchanged.
+// or whose cross section is negative, is not taken: each such line but blank
+// ones, and a last line without its line end, are named with the file when it
+// is read (SayTableLineNotes). Written lines are "%d %d %8.4g", then " %8.4g"
+// with an error above 0 and " R%d", each number with all the digits it needs
+// to read back unchanged, and each with its line end.
 //
 // The program's store, while the document keeps its entries in the attached
 // file and the store holds that file's contents as last read or written, is
@@ -27,6 +29,8 @@
 #include "foundation/nucleus.h"
 
 namespace zefa {
+
+struct TableLineNotes;
 
 class Ccross : public Celement {
  public:
@@ -152,10 +156,10 @@ class CSfile {
  private:
   bool InRange(int i) const { return i >= 0 && i < static_cast<int>(entries_.size()); }
   bool IsFull() const { return static_cast<int>(entries_.size()) >= kMaxEntries; }
-  // Reads one data line into the store; false when the store was full.
-  bool ReadDataLine(const std::string& line, int mode);
-  // Reads the file's text into the store; 1 or kStoreFull.
-  int ReadText(const std::string& text, int mode);
+  // Reads one data line into the store: 1, 0 when it holds no entry, -2 when the store was full.
+  int ReadDataLine(const std::string& line, int mode);
+  // Reads the file's text into the store, noting the lines not read; 1 or kStoreFull.
+  int ReadText(const std::string& text, int mode, TableLineNotes& notes);
 
   std::vector<std::unique_ptr<Ccross>> entries_;
   std::string pathText_;

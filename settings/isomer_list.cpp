@@ -1,11 +1,12 @@
 #include "settings/isomer_list.h"
 
-#include <sstream>
+#include <optional>
 
 #include "foundation/followed_table_files.h"
 #include "foundation/nucleus.h"
 #include "foundation/nucleus_text.h"
 #include "foundation/paths.h"
+#include "foundation/table_line_notes.h"
 #include "platform/system/file_text.h"
 #include "settings/program_paths.h"
 
@@ -46,13 +47,13 @@ const TableFileFollower kIsomerListFile(FollowIsomerListFile, [](std::vector<std
 
 }  // namespace
 
-IsomerListEntry ParseIsomerLine(std::string line) {
+std::optional<IsomerListEntry> ParseIsomerLine(std::string line) {
   if (line.size() > kLineLength) line.resize(kLineLength);
   if (const std::size_t cr = line.find('\r'); cr != std::string::npos) line.resize(cr);
   std::string text = line;
   Celement nucleus;
-  nucleus.Parse(text);
-  return {nucleus.GetZ() * 1000 + nucleus.GetN(), FieldAfterComma(line, 1), FieldAfterComma(line, 2)};
+  if (!nucleus.Parse(text)) return std::nullopt;
+  return IsomerListEntry{nucleus.GetZ() * 1000 + nucleus.GetN(), FieldAfterComma(line, 1), FieldAfterComma(line, 2)};
 }
 
 void ReadIsomerList() {
@@ -60,9 +61,14 @@ void ReadIsomerList() {
   gIsomerCount = 0;
   const std::string path = IsomerListPath();
   gIsomerListFile.marks[0] = MarkOfFile(path);
-  std::istringstream file(ReadFileText(path).value_or(""));
-  std::string line;
-  while (gIsomerCount < kIsomerListSize && std::getline(file, line)) gIsomerList[gIsomerCount++] = ParseIsomerLine(line);
+  const TableLineNotes notes = ReadTableLines(ReadFileText(path).value_or(""), [](const std::string& line) {
+    if (gIsomerCount == kIsomerListSize) return LineRead::kNoRoom;
+    const std::optional<IsomerListEntry> entry = ParseIsomerLine(line);
+    if (!entry) return LineRead::kNo;
+    gIsomerList[gIsomerCount++] = *entry;
+    return LineRead::kYes;
+  });
+  SayTableLineNotes(path, notes);
 }
 
 }  // namespace zefa

@@ -4,6 +4,7 @@
 // optional integers after commas.
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace zefa {
@@ -20,10 +21,12 @@ inline std::array<IsomerListEntry, kIsomerListSize> gIsomerList{};
 inline int gIsomerCount = 0;
 
 // Empties the list and reads the file; stops at its end or when the list is
-// full. A missing file leaves the list empty. Read again where every command
-// begins when the file changed (FollowTableFiles).
+// full. A missing file leaves the list empty. A line that names no nucleus
+// gives no entry: those but blank ones, and a last line without its line end,
+// are named (SayTableLineNotes). Read again where every command begins when
+// the file changed (FollowTableFiles).
 void ReadIsomerList();
-// The entry of one line (at most 100 characters are read).
-IsomerListEntry ParseIsomerLine(std::string line);
+// The entry of one line (at most 100 characters are read); none when the line names no nucleus.
+std::optional<IsomerListEntry> ParseIsomerLine(std::string line);
 
 }  // namespace zefa

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <string>
 #include <utility>
@@ -19,15 +20,20 @@
 #include "deexcitation/barrier_fit.h"
 #include "deexcitation/fission_barrier_table.h"
 #include "deexcitation/rotating_liquid_drop.h"
+#include "foundation/chart_tables.h"
 #include "foundation/constants.h"
+#include "foundation/followed_table_files.h"
 #include "foundation/half_lives.h"
+#include "foundation/ionization.h"
 #include "foundation/mass_formula.h"
 #include "foundation/nucleus.h"
 #include "foundation/scoped_value.h"
 #include "foundation/text_format.h"
+#include "foundation/user_cross_sections.h"
 #include "platform/system/file_text.h"
 #include "platform/system/user_channel.h"
 #include "settings/global_objects.h"
+#include "settings/isomer_list.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
 #include "testing/temp_folder.h"
@@ -359,25 +365,46 @@ TEST(FissionBarrierTable, MutatedTextsStoreOnlyFiniteBarriers) {
   }
 }
 
-// The installation's fission-barrier and alpha half-life tables cut short, as
-// a write broken off leaves them: the entries before the cut are used, the
-// last line, which has no line end, is read when it reads whole, and one
-// message names the file and that line; a line that cannot be read elsewhere
-// is named too.
+// Tables cut short, as a write broken off leaves them: the entries before the
+// cut are used, the last line, which has no line end, is read when it reads
+// whole, and one message names the file and that line. A line that cannot be
+// read in the middle is named alone, not the comments and blank lines around
+// it, and the entries before it are used (the half-life and mass tables end
+// there, the others skip it).
 struct CutTable {
-  const char* installed;  // below the program folder's bin
+  const char* file;  // below the folder's bin
+  std::string text;  // the whole table
+  std::size_t cut;   // the bytes the cut file keeps
+  const char* comment;  // a comment line of the table's form; none when empty
+  const char* bad;      // a line that cannot be read
   // From bin/<file> of the folder: read, or followed (read again only when changed).
   std::function<void(const std::string& folder, const std::string& file, bool follow)> load;
-  std::function<void()> reload;                                                   // the installation's again
+  std::function<void()> reload;       // the installation's again
   std::function<double()> lastEntry;  // the value of the cut line's entry
   double expected;
 };
 
+// The numbers of the lines a message names.
+std::vector<int> NamedLines(const std::string& text) {
+  std::vector<int> lines;
+  const std::regex line("[Ll]ine (\\d+)");
+  for (auto m = std::sregex_iterator(text.begin(), text.end(), line); m != std::sregex_iterator(); ++m)
+    lines.push_back(std::stoi((*m)[1]));
+  return lines;
+}
+
 TEST(CutTableFiles, AreNamedOnceWithTheirLastLineAndUseIt) {
   const std::array<std::string, 3> halfLifeFiles = gHalfLifeTableFiles;
   const std::array<std::string, 4> barrierFiles = gFissionBarrierFiles;
+  const auto installed = [](const char* file) { return *ReadFileText(testing::ProgramDir() + "/bin/" + file); };
+  std::optional<s_ionization> ionization;
+  const ScopedValue<s_ionization*> ionizationInForce(gIonization, nullptr);
+  const ScopedValue<std::string> ionizationFile(gIonizationFile, gIonizationFile);
+  CSfile crossSections;
+  crossSections.storeInExperiment = 0;  // the store follows its file
+  const ScopedValue<CSfile*> crossSectionsInForce(gUserCrossSections, &crossSections);
   const CutTable tables[] = {
-      {"fis-barrier-user.dat",
+      {"fis-barrier-user.dat", installed("fis-barrier-user.dat"), 200, "# a comment", "x",
        [](const std::string& folder, const std::string& file, bool follow) {
          const ScopedValue<std::string> program(gProgramDir, folder);
          gFissionBarrierFiles = {file, "", "", ""};
@@ -388,7 +415,7 @@ TEST(CutTableFiles, AreNamedOnceWithTheirLastLineAndUseIt) {
          LoadFissionBarrierTables();
        },
        [] { return FissionBarrierLookup(gFissionBarrierTables[0], 199, 80, kInnerBarrier); }, 18.2},
-      {"alpha_halflives.ztime",
+      {"alpha_halflives.ztime", installed("alpha_halflives.ztime"), 200, "! a comment", "x",
        [](const std::string& folder, const std::string& file, bool follow) {
          gHalfLifeTableFiles[kAlphaHalfLifeTable] = folder + "/bin/" + file;
          follow ? static_cast<void>(FollowHalfLifeFiles()) : LoadHalfLifeTables();
@@ -402,34 +429,73 @@ TEST(CutTableFiles, AreNamedOnceWithTheirLastLineAndUseIt) {
          return HalfLifeTableValue(kAlphaHalfLifeTable, Celement(53, 59));
        },
        2.783},
+      {"ionization.csv", installed("ionization.csv"), 214, "", "26,x,7.9",  // "4,1,217.7185846,1,1s" cut in its reference
+       [&](const std::string& folder, const std::string& file, bool follow) {
+         gIonizationFile = folder + "/bin/" + file;
+         if (follow) return static_cast<void>(FollowTableFiles());
+         gIonization = &ionization.emplace();  // the program's table, followed
+       },
+       [] { gIonization = nullptr; }, [] { return gIonization->GetIonizationEnergy(4, 3); }, 217.7185846},
+      // The row of tin cut after N = 99: its cells up to there are used.
+      {"table2016.iso", installed("table2016.iso"), 50 * (kChartRowLength + 1) + 100, "", "00x0",
+       [](const std::string& folder, const std::string&, bool follow) {
+         const ScopedValue<std::string> work(gWorkDir, folder);
+         follow ? static_cast<void>(FollowTableFiles()) : static_cast<void>(ReadNuclideStateTable());
+       },
+       [] { gNuclideStateTable.clear(); }, [] { return NuclideStateAt(50, 70); }, kStateStable},
+      {"isomers.txt", installed("isomers.txt"), 200, "", "xyz,1,2",  // cut in "67Fe,0,1"
+       [](const std::string& folder, const std::string&, bool follow) {
+         const ScopedValue<std::string> program(gProgramDir, folder + "/");
+         follow ? static_cast<void>(FollowTableFiles()) : ReadIsomerList();
+       },
+       [] { ReadIsomerList(); }, [] { return FindListedIsomer(Celement(26, 41)) >= 0 ? 1.0 : 0.0; }, 1},
+      {"reactions.cs", "!made by hand\n6 6 12.5 R0\n7 7 3.5 0.2 R2\n8 8 1.25 0.5 R4\n92 146 1e-3 2e-4 R1\n", 48,
+       "! a comment", "6 x 1",  // cut in "8 8 1.25 0.5 R4": 1.2 mb of the main mechanism
+       [&](const std::string& folder, const std::string& file, bool follow) {
+         if (follow) return static_cast<void>(FollowTableFiles());
+         crossSections.Clear();
+         crossSections.SetFileName(folder + "/bin/" + file, {}, FileNameSource::kUser);
+         crossSections.Read();
+       },
+       [] { gUserCrossSections = nullptr; },
+       [&] { return crossSections.FindCrossSection(Celement(8, 8, 8, true), -1); }, 1.2},
   };
   auto& user = static_cast<RecordingUserChannel&>(User());
   for (const CutTable& t : tables) {
     const testing::TempFolder folder;
     std::filesystem::create_directories(folder.Path() + "/bin");
-    const std::string text = *ReadFileText(testing::ProgramDir() + "/bin/" + t.installed);
-    const std::string cut = text.substr(0, 200);
-    const std::string path = folder.Write(std::string("bin/") + t.installed, cut);
+    const std::string cut = t.text.substr(0, t.cut);
+    ASSERT_NE(cut.back(), '\n') << t.file;
+    const std::string path = folder.Write(std::string("bin/") + t.file, cut);
     const int lastLine = static_cast<int>(std::count(cut.begin(), cut.end(), '\n')) + 1;
     user.Clear();
-    t.load(folder.Path(), t.installed, false);
-    EXPECT_NEAR(t.lastEntry(), t.expected, 1e-6) << t.installed;
-    ASSERT_EQ(user.Messages().size(), 1u) << t.installed;
+    t.load(folder.Path(), t.file, false);
+    EXPECT_NEAR(t.lastEntry(), t.expected, 1e-6) << t.file;
+    ASSERT_EQ(user.Messages().size(), 1u) << t.file;
     const std::string& said = user.Messages()[0].text;
     EXPECT_NE(said.find(path), std::string::npos) << said;
     EXPECT_NE(said.find(Format("Line %d, the last, has no line end", lastLine)), std::string::npos) << said;
-    // Followed unchanged, nothing more is said; a line that cannot be read
-    // before the last is named, and the last, with its line end, is not.
-    t.load(folder.Path(), t.installed, true);
-    EXPECT_EQ(user.Messages().size(), 1u) << t.installed;
-    folder.Write(std::string("bin/") + t.installed, "x\n" + cut + "\n");
+    EXPECT_NE(said.find("It was read."), std::string::npos) << said;
+    EXPECT_EQ(NamedLines(said), std::vector<int>{lastLine}) << said;
+    // Followed unchanged, nothing more is said.
+    t.load(folder.Path(), t.file, true);
+    EXPECT_EQ(user.Messages().size(), 1u) << t.file;
+    // The cut line ended, then a comment, a line that cannot be read in place
+    // of the line that followed the cut one and a blank line (a half-life
+    // table ends at either).
+    std::string middle = cut + "\n";
+    if (*t.comment) middle += std::string(t.comment) + "\n";
+    const int badLine = lastLine + (*t.comment ? 1 : 0) + 1;
+    const std::size_t after = t.text.find('\n', t.text.find('\n', t.cut) + 1) + 1;
+    middle += std::string(t.bad) + "\n \n" + t.text.substr(after);
+    folder.Write(std::string("bin/") + t.file, middle);
     user.Clear();
-    t.load(folder.Path(), t.installed, true);
-    ASSERT_EQ(user.Messages().size(), 1u) << t.installed;
+    t.load(folder.Path(), t.file, true);
+    EXPECT_NEAR(t.lastEntry(), t.expected, 1e-6) << t.file;
+    ASSERT_EQ(user.Messages().size(), 1u) << t.file;
     const std::string& named = user.Messages()[0].text;
     EXPECT_NE(named.find(path), std::string::npos) << named;
-    EXPECT_TRUE(std::regex_search(named, std::regex("[Ll]ine 1\\b"))) << named;
-    EXPECT_EQ(named.find("no line end"), std::string::npos) << named;
+    EXPECT_EQ(NamedLines(named), std::vector<int>{badLine}) << named;
     t.reload();
   }
   user.Clear();

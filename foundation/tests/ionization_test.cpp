@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/system/user_channel.h"
 #include "testing/temp_folder.h"
 
 namespace zefa {
@@ -16,11 +17,19 @@ TEST(Ionization, ReadsEntriesReferencesAndCumulativeSums) {
                                         "1,1,13.598,1,,H ref\n"
                                         "27,28,1.0,1,x\n"
                                         "bad line\n"
+                                        " \r\n"
                                         "111,1,5,0\n");
+  auto& user = static_cast<RecordingUserChannel&>(User());
+  user.Clear();
   const s_ionization table(path);
   EXPECT_EQ(table.Status(), 0);
   EXPECT_EQ(table.ReplacedCount(), 1);
-  EXPECT_EQ(table.BadLineCount(), 3);
+  // The lines of no entry but the blank one are named.
+  ASSERT_EQ(user.Messages().size(), 1u);
+  EXPECT_EQ(user.Messages()[0].text, path + "\nLine 5 cannot be read: it was skipped.\nLine 6 cannot be read: it was "
+                                            "skipped.\nLine 8 cannot be read: it was skipped.\nThe entries of the "
+                                            "other lines are used.");
+  user.Clear();
 
   const s_ion_local* iron = table.GetEntry(26, 25);
   ASSERT_NE(iron, nullptr);

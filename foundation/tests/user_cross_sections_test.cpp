@@ -47,7 +47,7 @@ TEST_F(UserCrossSections, WritesTheFileFormat) {
   store_.SetCrossSection(Nucleus(6, 6), 12.5, 1.2, 0);
   store_.SetCrossSection(Nucleus(8, 10), 3e-7, kAbsentValue, 11);
   ASSERT_EQ(store_.Write("out.cs", "first\n!second"), 1);
-  EXPECT_EQ(folder_.Read("out.cs"), "!first\n!second\n6 6     12.5      1.2 R0\n8 10    3e-07 R11");
+  EXPECT_EQ(folder_.Read("out.cs"), "!first\n!second\n6 6     12.5      1.2 R0\n8 10    3e-07 R11\n");
   EXPECT_EQ(store_.GetFileName(), "");  // a name given to Write is not stored
   EXPECT_EQ(store_.Write(), -1);
   EXPECT_EQ(store_.Write("no/such/folder/out.cs"), -2);

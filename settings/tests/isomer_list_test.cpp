@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "foundation/followed_table_files.h"
+#include "platform/system/user_channel.h"
 #include "settings/program_paths.h"
 #include "testing/mutated_inputs.h"
 #include "testing/temp_folder.h"
@@ -58,13 +59,22 @@ TEST_F(IsomerListTest, HugeNumbersAreClampedAndNoFileButARegularOneIsRead) {
   EXPECT_EQ(gIsomerCount, 0);
 }
 
-TEST_F(IsomerListTest, KeepsAllFiveHundredEntriesOfALongerList) {
-  std::string text;
+TEST_F(IsomerListTest, KeepsAllFiveHundredEntriesOfALongerListAndSaysSo) {
+  std::string text = "xyz,1\n\n";  // no nucleus and a blank line: no entry
   for (int i = 0; i < 600; ++i) text += "100Sn," + std::to_string(i) + "\n";
   WriteList(text);
+  auto& user = static_cast<RecordingUserChannel&>(User());
+  user.Clear();
   ReadIsomerList();
   EXPECT_EQ(gIsomerCount, kIsomerListSize);
+  EXPECT_EQ(gIsomerList[0].value1, 0);
   EXPECT_EQ(gIsomerList[kIsomerListSize - 1].value1, kIsomerListSize - 1);
+  ASSERT_EQ(user.Messages().size(), 1u);
+  EXPECT_EQ(user.Messages()[0].text, (folder_ / "bin/isomers.txt") +
+                                         "\nLine 1 cannot be read: it was skipped.\nLine 503 and those after it were "
+                                         "not read: the table has no room for more entries.\nThe entries of the "
+                                         "other lines are used.");
+  user.Clear();
 }
 
 TEST_F(IsomerListTest, AMissingFileLeavesTheListEmpty) {
@@ -93,9 +103,9 @@ TEST_F(IsomerListTest, TheFileReadIsFollowed) {
   EXPECT_EQ(gIsomerCount, 0);
 }
 
-// Every line of a mutated list gives one entry (up to the list's size), with
-// numbers of a nucleus text's range.
-TEST_F(IsomerListTest, MutatedListsGiveOneBoundedEntryPerLine) {
+// Every line of a mutated list gives at most one entry (up to the list's
+// size), with numbers of a nucleus text's range.
+TEST_F(IsomerListTest, MutatedListsGiveAtMostOneBoundedEntryPerLine) {
   const std::string sound = "132Sn,1,2\n178Hf,7\n94Ag\n12C6,3,4\n2H,1\n";
   for (const std::string& text : testing::MutatedInputs(sound, 1000)) {
     WriteList(text);
@@ -103,7 +113,7 @@ TEST_F(IsomerListTest, MutatedListsGiveOneBoundedEntryPerLine) {
     std::istringstream lines(text);
     int expected = 0;
     for (std::string line; std::getline(lines, line);) ++expected;
-    ASSERT_EQ(gIsomerCount, std::min(expected, kIsomerListSize)) << text;
+    ASSERT_LE(gIsomerCount, std::min(expected, kIsomerListSize)) << text;
     for (int i = 0; i < gIsomerCount; ++i) {
       ASSERT_LT(std::abs(gIsomerList[i].code), 300000) << text;
       ASSERT_LE(std::abs(gIsomerList[i].value1), 99999) << text;
