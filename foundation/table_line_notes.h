@@ -45,10 +45,15 @@ struct TableLineNotes {
     else if (noRoomFrom == 0 && !IsBlankLine(line))
       noRoomFrom = number;
   }
-  // One sentence per note, each ending in a line end.
+  // One sentence per note, each ending in a line end; past the first ten
+  // lines skipped, one for the rest, so that the message fits a screen.
   std::string Text() const {
+    constexpr std::size_t kNamedLines = 10;
     std::string text;
-    for (const int line : skipped) text += Format("Line %d cannot be read: it was skipped.\n", line);
+    for (std::size_t i = 0; i < skipped.size() && i < kNamedLines; ++i)
+      text += Format("Line %d cannot be read: it was skipped.\n", skipped[i]);
+    if (skipped.size() > kNamedLines)
+      text += Format("%d more lines cannot be read: they were skipped.\n", static_cast<int>(skipped.size() - kNamedLines));
     if (noRoomFrom > 0)
       text += Format("Line %d and those after it were not read: the table has no room for more entries.\n", noRoomFrom);
     if (endlessLine > 0 && (noRoomFrom == 0 || endlessLine < noRoomFrom))

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "foundation/nucleus.h"
+#include "platform/system/user_channel.h"
 #include "settings/isomer_list.h"
 #include "settings/program_paths.h"
 #include "testing/temp_folder.h"
@@ -29,6 +30,32 @@ TEST_F(ChartTables, ReadsWordsPerElement) {
   EXPECT_EQ(NuclideStateAt(2, 0), 0);
   EXPECT_EQ(ReadChartTable(gNuclideStateTable, folder_ / "missing.iso"), -1);
   EXPECT_EQ(NuclideStateAt(1, 0), 2);
+}
+
+// A row holding a character that is no state, and the rows past Z = 200, are
+// named with their lines and leave their cells empty; the rows after a bad one
+// keep their elements. Past ten lines the rest are counted.
+TEST_F(ChartTables, RowsThatAreNoRowsOfStatesAreNamedAndLeftEmpty) {
+  std::string text = "0\n21\n2#\n\n1 3\n";  // rows 0..4, the blank line none
+  for (int line = 6; line <= 17; ++line) text += "x\n";  // rows 5..16
+  for (int Z = 17; Z <= 206; ++Z) text += "1\n";      // lines 18..207
+  auto& user = static_cast<RecordingUserChannel&>(User());
+  user.Clear();
+  const std::string path = folder_.Write("t.iso", text);
+  ReadChartTable(gNuclideStateTable, path);
+  EXPECT_EQ(NuclideStateAt(1, 0), 2);
+  EXPECT_EQ(NuclideStateAt(2, 0), 0);
+  EXPECT_EQ(NuclideStateAt(3, 0), 1);
+  EXPECT_EQ(NuclideStateAt(4, 0), 3);
+  EXPECT_EQ(NuclideStateAt(16, 0), 0);
+  EXPECT_EQ(NuclideStateAt(17, 0), 1);
+  EXPECT_EQ(NuclideStateAt(200, 0), 1);
+  std::string expected = path + "\nLine 3 cannot be read: it was skipped.\n";
+  for (int line = 6; line <= 14; ++line) expected += "Line " + std::to_string(line) + " cannot be read: it was skipped.\n";
+  expected += "9 more lines cannot be read: they were skipped.\nThe entries of the other lines are used.";
+  ASSERT_EQ(user.Messages().size(), 1u);
+  EXPECT_EQ(user.Messages()[0].text, expected);
+  user.Clear();
 }
 
 TEST_F(ChartTables, WriteThenReadKeepsRowsOneToTwoHundred) {
