@@ -4,7 +4,9 @@
 // an area, an area with the user mass file in force. The registered rates and
 // the fields of the line are then those a new program process, started on the
 // edited files and running the same commands, gives. A document saved with
-// its results before the edit keeps none of them when opened after it.
+// its results before the edit keeps none of them when opened after it, and
+// with charge states, the area after an edit of the ionization table is the
+// one a new process started on the document saved before the edit gives.
 
 #include <gtest/gtest.h>
 
