@@ -121,7 +121,7 @@ std::vector<int> ApplyPreferences(const PreferenceChoices& c) {
   gSimplePointCount = c.simplePoints;
   gChargeStatePointCount = c.chargeStatePoints;
   gWedgePointCount = c.wedgePoints;
-  const int applying = o.ChargeStateMode == 1 ? gChargeStatePointCount : gSimplePointCount;
+  const int applying = PointCountOfChargeStateMode();
   bool setupChanged = aaShowChanged || checkChanged;
   if (applying != gDefaultBinCount) {
     SetPointCount(applying);

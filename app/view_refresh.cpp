@@ -195,6 +195,8 @@ void TMainWindow::CheckEffectiveLengths() {
 
 void TMainWindow::ResetCalculation() {
   if (TApp* app = TheApp()) app->SetStatusCheckBox(gOptions->ChargeStateMode == 1);
+  // The distributions' count follows the mode, as on opening the document.
+  ApplyPointCountOfChargeStateMode();
   gSettingNucleus->ResizeChargeStates();
   if (gOptions->MainMechanism == kIsolMethod) {
     gSettingNucleus->SetNucleus(*gProjectile);
@@ -274,8 +276,6 @@ void TMainWindow::CmChargeStateBox() {
   const int state = app->IsStatusCheckBoxChecked() ? 1 : 0;
   if (state == gOptions->ChargeStateMode) return;
   gOptions->ChargeStateMode = state;
-  const int pointCount = state == 1 ? gChargeStatePointCount : gSimplePointCount;
-  if (pointCount != gDefaultBinCount) SetPointCount(pointCount);
   ResetCalculation();
 }
 

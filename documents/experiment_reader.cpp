@@ -275,8 +275,7 @@ void ResetExperimentDefaults(int pointCount, int chargeStatePointCount) {
 }
 
 void ApplyPointCounts(int previousSecondaryPoints) {
-  const int count = gOptions->ChargeStateMode ? gChargeStatePointCount : gSimplePointCount;
-  if (count != gDefaultBinCount) SetPointCount(count);
+  ApplyPointCountOfChargeStateMode();
   if (gSecondaryReactionPoints != previousSecondaryPoints && gInitStage >= 8) {
     FreeSecondaryDistributions(true);
     CreateSecondaryDistributions(true);

@@ -147,8 +147,7 @@ void ApplyReadRules(std::vector<std::string>& notes) {
 
 void ApplyPointCount() {
   ProgramOptions& o = *gOptions;
-  const int count = o.ChargeStateMode ? gChargeStatePointCount : gSimplePointCount;
-  if (count != gDefaultBinCount) SetPointCount(count);
+  ApplyPointCountOfChargeStateMode();
   o.ChargeDistributionOrder = 3;
   o.ChargeDistributionFlag = 1;
 }

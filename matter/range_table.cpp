@@ -10,6 +10,7 @@
 #include "matter/stopping_power.h"
 #include "matter/straggling_rate.h"
 #include "foundation/interpolation.h"
+#include "foundation/ionization.h"
 #include "foundation/mass_model.h"
 #include "foundation/nucleus.h"
 #include "foundation/quantity_ranges.h"
@@ -186,7 +187,7 @@ void ResetRangeTables() {
 RangeTableMethods CurrentRangeMethods() {
   const ProgramOptions& options = EnergyLossOptions();
   return {options.EnergyLoss + 10 * options.EnergyStraggling, gStragglingCoefficientK1, gStragglingCoefficientK2,
-          MassTableChanges(), options.IonizationEnergy};
+          MassTableChanges(), IonizationTableChanges(), options.IonizationEnergy};
 }
 
 int SelectRangeTable(const Celement& ion, const Compound& material) {

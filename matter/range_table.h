@@ -59,6 +59,7 @@ struct RangeTableMethods {
   double stragglingSlope = 0;
   double stragglingFreeMember = 0;
   unsigned massTables = 0;    // MassTableChanges(): the mass model, its code and the user's masses
+  unsigned ionizationTables = 0;  // IonizationTableChanges(): the electrons' binding in the ion masses
   int ionizationEnergy = 0;   // the option that adds the electrons' binding to ion masses
   bool operator==(const RangeTableMethods&) const = default;
 };

@@ -1,6 +1,7 @@
 #include "settings/point_count.h"
 
 #include "settings/global_objects.h"
+#include "settings/program_options.h"
 
 namespace zefa {
 
@@ -24,6 +25,15 @@ void SetPointCount(int count) {
     }
   }
   gInitStage = stage;
+}
+
+int PointCountOfChargeStateMode() {
+  return gOptions && gOptions->ChargeStateMode == 1 ? gChargeStatePointCount : gSimplePointCount;
+}
+
+void ApplyPointCountOfChargeStateMode() {
+  const int count = PointCountOfChargeStateMode();
+  if (count != gDefaultBinCount) SetPointCount(count);
 }
 
 }  // namespace zefa

@@ -40,4 +40,10 @@ void InstallPointCountDependents(PointCountDependents* dependents);
 // stage 7 on, the stage-8 objects from stage 8 on. The recorded stage stays.
 void SetPointCount(int count);
 
+// The count of the charge-state mode in force ("NPcharge_states" with charge
+// states, else "NPsimple"), which reading a document or an options file and
+// every reset of the calculation take; SetPointCount when it is not the one in use.
+int PointCountOfChargeStateMode();
+void ApplyPointCountOfChargeStateMode();
+
 }  // namespace zefa

@@ -4,7 +4,9 @@
 // an area, an area with the user mass file in force. The registered rates and
 // the fields of the line are then those a new program process, started on the
 // edited files and running the same commands, gives. A document saved with
-// its results before the edit keeps none of them when opened after it.
+// its results before the edit keeps none of them when opened after it, and
+// with charge states, the area after an edit of the ionization table is the
+// one a new process started on the document saved before the edit gives.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,8 @@
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "foundation/scoped_value.h"
+#include "foundation/text_format.h"
+#include "matter/range_table.h"
 #include "plot/mc_records.h"
 #include "plot/window/graph_window.h"
 #include "plot/window/mc_transmission_window.h"
@@ -355,6 +359,56 @@ TEST_F(SavedResultsOfAnEditedTable, AreNotKeptOnOpening) {
   Settle();
   Command(kCmTransmissionPreviousArea);
   const ResultsByEntry kept = RegisteredResults();
+  const ResultsByEntry fresh = testing_support::NewProcessResults(ProgramDir(), Home().Path(), saved);
+  ASSERT_FALSE(fresh.empty());
+  EXPECT_EQ(StaleEntries(kept, fresh), "");
+  EXPECT_EQ(kept.size(), fresh.size());
+}
+
+// Every ionization potential of tin times 1.5: the masses of tin ions change.
+void ScaleTinPotentials(ProgramOnEditedTables& t) {
+  RewriteKeepingTime(t.ProgramFile("bin/ionization.csv"), [](const std::string& text) {
+    std::istringstream lines(text);
+    std::string out;
+    for (std::string line; std::getline(lines, line);) {
+      int q = 0;
+      double potential = 0;
+      int used = 0;
+      if (std::sscanf(line.c_str(), "50,%d,%lf%n", &q, &potential, &used) == 2)
+        line = "50," + std::to_string(q) + "," + Format("%.10g", 1.5 * potential) + line.substr(used);
+      out += line + "\n";
+    }
+    return out;
+  });
+}
+
+class ChargeStatesOfAnEditedTable : public ProgramOnEditedTables {};
+
+// 136Xe at 140 MeV/u on 500 mg/cm2 of 9Be, fragmentation, the line tuned for
+// 132Sn with charge states switched on by the option and the reset of the
+// calculation alone (as the Preferences leave it to the reset); the document
+// saved, then the tin potentials edited on disk: 132Sn and 133Sb with their
+// charge states are the figures of a new process started on the saved
+// document, and the range tables of tin, which take the ions' masses, are
+// built anew.
+TEST_F(ChargeStatesOfAnEditedTable, AreThoseOfANewProcessOpeningTheSavedDocument) {
+  MakeSetUp(Cproj(54, 82, 54, 140, 1, kPnA), 4, 9, 500, kProjectileFragmentation, 50, 82, 50);
+  gOptions->ChargeStateMode = 1;
+  Command(kCmResetCalculation);
+  ASSERT_TRUE(Window().Command(kCmTuneOnBeamAxis));
+  SetArea(50, 82, 51, 82);
+  const std::string saved = Home().Path() + "/saved.zpp";
+  Dialogs().QueueFileName(saved);
+  Command(kCmDocumentSaveAs);
+  ScaleTinPotentials(*this);
+  testing_support::QueueAreaRangeAnswers(Channel());
+  Command(kCmTransmissionPreviousArea);
+  const ResultsByEntry kept = RegisteredResults();
+  ASSERT_GT(kept.size(), 2u) << "charge states";
+  const Celement tin(50, 82);
+  const double range = Range(tin, 100, gTargetBlock->Material());
+  ResetRangeTables();
+  EXPECT_EQ(range, Range(tin, 100, gTargetBlock->Material())) << "a range table of the old potentials";
   const ResultsByEntry fresh = testing_support::NewProcessResults(ProgramDir(), Home().Path(), saved);
   ASSERT_FALSE(fresh.empty());
   EXPECT_EQ(StaleEntries(kept, fresh), "");

@@ -51,7 +51,7 @@ void StoreCombination(const Creglage& combination) {
 
 void TurnChargeStateOptionOn() {
   gOptions->ChargeStateMode = 1;
-  if (gChargeStatePointCount != gDefaultBinCount) SetPointCount(gChargeStatePointCount);
+  ApplyPointCountOfChargeStateMode();
 }
 
 // TCN2chargeDlg
