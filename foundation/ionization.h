@@ -50,7 +50,8 @@ class s_ionization {
  public:
   // Reads the ionization file (lines "Z, q, potential, flag[, reference]"). A
   // file that cannot be opened leaves every potential 0 and the status -1.
-  explicit s_ionization(const std::string& path);
+  // `text`, when given, takes the file's bytes as read.
+  explicit s_ionization(const std::string& path, std::string* text = nullptr);
   // The ionization file of the path table, under the program folder.
   s_ionization();
 
@@ -75,7 +76,7 @@ class s_ionization {
   int GetShellNumber(int Z, int q) const;
 
  private:
-  void Read(const std::string& path);
+  void Read(const std::string& path, std::string* bytes);
   void ReadLine(const std::string& line, std::shared_ptr<const std::string>& lastReference);
   void Accumulate();
 
