@@ -66,11 +66,12 @@ void AllocateChartTables() {
 std::string NuclideStateTablePath() { return JoinPath(gWorkDir, "bin/table2016.iso"); }
 std::string DiscoveryTablePath() { return JoinPath(gWorkDir, "discovery.iso"); }
 
-int ReadChartTable(ChartTable& table, const std::string& path) {
-  const std::optional<std::string> text = ReadFileText(path);
-  if (!text) return -1;
+namespace {
+
+// The table from the text of its file: the number of cells taken.
+int ReadChartText(ChartTable& table, const std::string& text) {
   table.assign(kChartCellCount, '0');
-  std::istringstream words(*text);
+  std::istringstream words(text);
   std::string word;
   int taken = 0;
   for (int Z = 0; Z <= kChartMaxZ && words >> word; ++Z) {
@@ -79,6 +80,13 @@ int ReadChartTable(ChartTable& table, const std::string& path) {
     taken += length;
   }
   return taken;
+}
+
+}  // namespace
+
+int ReadChartTable(ChartTable& table, const std::string& path) {
+  const std::optional<std::string> text = ReadFileText(path);
+  return text ? ReadChartText(table, *text) : -1;
 }
 
 bool WriteChartTable(const ChartTable& table, const std::string& path) {
@@ -108,9 +116,11 @@ int ReadNuclideStateFile(bool followed) {
   const std::string path = NuclideStateTablePath();
   gNuclideStateFile.marks[0] = MarkOfFile(path);
   ChartTable read;
-  const bool readable = ReadChartTable(read, path) > 0;
+  std::optional<std::string> text = ReadFileText(path);
+  const bool readable = text && ReadChartText(read, *text) > 0;
   gNuclideStateFile.Read(0, readable);
   if (!readable) return -1;
+  gNuclideStateFile.KeepText(0, std::move(*text));  // the states on disk are what it gives, as below
   if (followed && read == gNuclideStatesOnDisk) return 0;
   gNuclideStatesOnDisk = read;
   if (read == gNuclideStateTable) return 0;
@@ -123,8 +133,8 @@ int ReadNuclideStateFile(bool followed) {
 
 // Only the file the program read its states from or wrote them to, once it did.
 bool FollowNuclideStateFile() {
-  const FileMark& mark = gNuclideStateFile.marks[0];
-  if (mark.path.empty() || mark.path != NuclideStateTablePath() || !FileMayHaveChanged(mark)) return false;
+  FileMark& mark = gNuclideStateFile.marks[0];
+  if (mark.path.empty() || mark.path != NuclideStateTablePath() || !FileMayDifferFromText(mark)) return false;
   return ReadNuclideStateFile(true) > 0;
 }
 
