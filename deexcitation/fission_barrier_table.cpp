@@ -65,12 +65,13 @@ void s_FB_table::Clear() {
   cursor_ = nullptr;
 }
 
-bool ReadFissionBarrierTable(s_FB_table& table, const std::string& path) {
-  const std::optional<std::string> text = ReadFileText(path);
+bool ReadFissionBarrierTable(s_FB_table& table, const std::string& path, std::string* bytes) {
+  std::optional<std::string> text = ReadFileText(path);
   if (!text) return false;
   const TableLineNotes notes = ReadFissionBarrierText(table, *text);
   // A file that gave no entry is named as a table that cannot be read, not line by line.
   SayTableLineNotes(path, table.IsEmpty() ? TableLineNotes{} : notes);
+  if (bytes) *bytes = std::move(*text);
   return true;
 }
 
@@ -171,7 +172,10 @@ bool ReadBarrierFile(std::size_t table) {
   const std::string path = BarrierFilePath(table);
   gBarrierFiles.marks[table] = MarkOfFile(path);
   s_FB_table read;
-  gBarrierFiles.Read(table, !path.empty() && ReadFissionBarrierTable(read, path) && !read.IsEmpty());
+  std::string text;
+  const bool readable = !path.empty() && ReadFissionBarrierTable(read, path, &text) && !read.IsEmpty();
+  gBarrierFiles.Read(table, readable);
+  if (readable) gBarrierFiles.KeepText(table, std::move(text));  // the table held now has its entries
   if (SameEntries(read, gFissionBarrierTables[table])) return false;
   const BackgroundWorkHold hold;  // the Monte Carlo windows' workers read the barriers
   gFissionBarrierTables[table] = std::move(read);
@@ -202,6 +206,7 @@ unsigned FissionBarrierTableChanges() { return gBarrierTableChanges; }
 
 void FreeFissionBarrierTables() {
   for (s_FB_table& table : gFissionBarrierTables) table.Clear();
+  for (FileMark& mark : gBarrierFiles.marks) mark.text.reset();  // a follow reads them again
 }
 
 }  // namespace zefa

@@ -76,8 +76,8 @@ class s_FB_table {
 
 // Adds the file's entries to the table; false (table unchanged) when the file
 // cannot be opened. Lines it cannot read and a last line without its line end
-// are named (SayTableLineNotes).
-bool ReadFissionBarrierTable(s_FB_table& table, const std::string& path);
+// are named (SayTableLineNotes). `text`, when given, takes the file's bytes.
+bool ReadFissionBarrierTable(s_FB_table& table, const std::string& path, std::string* text = nullptr);
 // Adds the entries of file text (the reader's parsing); answers the lines it
 // skipped and the last line without its line end.
 TableLineNotes ReadFissionBarrierText(s_FB_table& table, const std::string& text);
@@ -104,8 +104,9 @@ std::optional<std::string> MissingFissionBarrierTable(int model);
 // entries differ from those held is replaced and counted a change.
 void LoadFissionBarrierTables();
 // The same for the tables whose files may have changed since they were read
-// (FileMayHaveChanged: size, times, identity, presence, or a status change too
-// close to the reading, when the contents decide): true when a table's entries
+// (FileMayDifferFromText: size, times, identity, presence, or a status change too
+// close to the reading, when the contents decide, compared with the bytes the
+// table was read from): true when a table's entries
 // changed. Where every command begins, so that a table rewritten under its name
 // is the one a new process reads (FollowTableFiles); the file of the barrier
 // model in force is named then when it cannot be read.

@@ -359,7 +359,7 @@ void FreeGlobalObjects() {
   if (stage >= 5) {
     Delete(gMassModel);
     FreeFissionBarrierTables();
-    for (std::unique_ptr<s_me_table>& table : gHalfLifeTables) table.reset();
+    FreeHalfLifeTables();
     Delete(gIonization);
   }
   if (stage >= 2)

@@ -51,7 +51,7 @@ FollowedFiles<2> gDatabaseFiles;
 // new process would not start without it.
 void ReadAgain(std::size_t i, DBF* table) {
   if (table == nullptr) return;
-  if (FileMayHaveChanged(table->mark)) {
+  if (FileMayDifferFromText(table->mark)) {
     const BackgroundWorkHold hold;  // the Monte Carlo windows' workers read the databases
     ExpectBackgroundWorkHeld();
     d_reread(*table, i == kIsomers);

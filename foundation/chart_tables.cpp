@@ -75,15 +75,12 @@ bool IsStateRow(const std::string& word) {
          std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c < '0' + kNuclideStateCount; });
 }
 
-}  // namespace
-
-int ReadChartTable(ChartTable& table, const std::string& path) {
-  const std::optional<std::string> text = ReadFileText(path);
-  if (!text) return -1;
+// The table from the text of the file at `path`: the number of cells taken.
+int ReadChartText(ChartTable& table, const std::string& text, const std::string& path) {
   table.assign(kChartCellCount, '0');
   int Z = 0, taken = 0;
   // A row that is no row of states leaves its element's cells '0'; rows past the last element are not read.
-  const TableLineNotes notes = ReadTableLines(*text, [&](const std::string& line) {
+  const TableLineNotes notes = ReadTableLines(text, [&](const std::string& line) {
     bool read = true;
     std::istringstream words(line);
     for (std::string word; words >> word; ++Z) {
@@ -99,6 +96,13 @@ int ReadChartTable(ChartTable& table, const std::string& path) {
   // A file that gave no state is named as a table that cannot be read, not line by line.
   SayTableLineNotes(path, taken > 0 ? notes : TableLineNotes{});
   return taken;
+}
+
+}  // namespace
+
+int ReadChartTable(ChartTable& table, const std::string& path) {
+  const std::optional<std::string> text = ReadFileText(path);
+  return text ? ReadChartText(table, *text, path) : -1;
 }
 
 bool WriteChartTable(const ChartTable& table, const std::string& path) {
@@ -128,9 +132,11 @@ int ReadNuclideStateFile(bool followed) {
   const std::string path = NuclideStateTablePath();
   gNuclideStateFile.marks[0] = MarkOfFile(path);
   ChartTable read;
-  const bool readable = ReadChartTable(read, path) > 0;
+  std::optional<std::string> text = ReadFileText(path);
+  const bool readable = text && ReadChartText(read, *text, path) > 0;
   gNuclideStateFile.Read(0, readable);
   if (!readable) return -1;
+  gNuclideStateFile.KeepText(0, std::move(*text));  // the states on disk are what it gives, as below
   if (followed && read == gNuclideStatesOnDisk) return 0;
   gNuclideStatesOnDisk = read;
   if (read == gNuclideStateTable) return 0;
@@ -143,8 +149,8 @@ int ReadNuclideStateFile(bool followed) {
 
 // Only the file the program read its states from or wrote them to, once it did.
 bool FollowNuclideStateFile() {
-  const FileMark& mark = gNuclideStateFile.marks[0];
-  if (mark.path.empty() || mark.path != NuclideStateTablePath() || !FileMayHaveChanged(mark)) return false;
+  FileMark& mark = gNuclideStateFile.marks[0];
+  if (mark.path.empty() || mark.path != NuclideStateTablePath() || !FileMayDifferFromText(mark)) return false;
   return ReadNuclideStateFile(true) > 0;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,12 +52,17 @@ struct FollowedFiles {
   // Whether table i was read from the file it follows now: a table the
   // installation lacks (and the program runs without) is not in force.
   bool HeldFromItsFile(std::size_t i) const { return heldPaths[i] == marks[i].path; }
+  // After file i was read as a table: its bytes as read, when what the table
+  // held now is what they give. Where only the contents could tell a change,
+  // a follow compares the file with them instead of reading the table again
+  // (FileMayDifferFromText); a mark taken anew forgets them.
+  void KeepText(std::size_t i, std::string text) { marks[i].text = std::make_shared<const std::string>(std::move(text)); }
   // Reads again every file whose path(i) changed or which may have changed
   // (read(i) takes the mark first and answers whether its table changed).
   bool Follow(const std::function<std::string(std::size_t)>& path, const std::function<bool(std::size_t)>& read) {
     bool changed = false;
     for (std::size_t i = 0; i < n; ++i)
-      if (path(i) != marks[i].path || FileMayHaveChanged(marks[i])) changed = read(i) || changed;
+      if (path(i) != marks[i].path || FileMayDifferFromText(marks[i])) changed = read(i) || changed;
     return changed;
   }
   // The unreadable files of tables in force not named yet, named now.

@@ -53,8 +53,10 @@ bool ReadHalfLifeFile(std::size_t table) {
   const std::string path = HalfLifeFilePath(table);
   gHalfLifeFiles.marks[table] = MarkOfFile(path);
   auto read = std::make_unique<s_me_table>(nullptr, 0, false);
-  const bool readable = read->Read(path) && read->Count() > 0;
+  std::string text;
+  const bool readable = read->Read(path, &text) && read->Count() > 0;
   gHalfLifeFiles.Read(table, readable);
+  if (readable) gHalfLifeFiles.KeepText(table, std::move(text));  // the table held now has its cells
   if (SameCells(gHalfLifeTables[table].get(), *read)) return false;
   const BackgroundWorkHold hold;  // the Monte Carlo windows' workers read the half-lives
   gHalfLifeTables[table] = std::move(read);
@@ -72,6 +74,13 @@ const TableFileFollower kHalfLifeFiles(FollowHalfLifeFiles, NameUnreadableHalfLi
 
 void LoadHalfLifeTables() {
   for (std::size_t i = 0; i < gHalfLifeTables.size(); ++i) ReadHalfLifeFile(i);
+}
+
+void FreeHalfLifeTables() {
+  for (std::size_t i = 0; i < gHalfLifeTables.size(); ++i) {
+    gHalfLifeTables[i].reset();
+    gHalfLifeFiles.marks[i].text.reset();  // a follow reads them again
+  }
 }
 
 bool FollowHalfLifeFiles() { return gHalfLifeFiles.Follow(HalfLifeFilePath, ReadHalfLifeFile); }

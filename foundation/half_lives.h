@@ -53,8 +53,10 @@ extern std::array<std::unique_ptr<s_me_table>, 3> gHalfLifeTables;
 // folder; a file that cannot be read leaves its table empty. A table whose
 // cells differ from those held is replaced and counted a change.
 void LoadHalfLifeTables();
+// Frees the three tables (the program's end); a follow reads their files again.
+void FreeHalfLifeTables();
 // The same for the tables whose files may have changed since they were read
-// (FileMayHaveChanged): true when a table's cells changed. Followed where
+// (FileMayDifferFromText): true when a table's cells changed. Followed where
 // every command begins (FollowTableFiles); a file that held a table and can
 // no longer be read is named then.
 bool FollowHalfLifeFiles();

@@ -57,7 +57,7 @@ const std::string& s_ion_local::GetReference() const { return reference_ ? *refe
 
 s_ion_z::s_ion_z(int z) : Z(z), chargeEntries(std::max(z, 1)) {}
 
-s_ionization::s_ionization(const std::string& path) { Read(path); }
+s_ionization::s_ionization(const std::string& path, std::string* text) { Read(path, text); }
 
 namespace {
 
@@ -88,8 +88,11 @@ bool SameIonizationEntries(const s_ionization& a, const s_ionization& b) {
 bool ReadIonizationFile(std::size_t) {
   const std::string path = IonizationFilePath();
   gIonizationFiles.marks[0] = MarkOfFile(path);
-  s_ionization read(path);
-  gIonizationFiles.Read(0, read.Status() >= 0 && read.MissingCount() < kIonizationEntries);
+  std::string text;
+  s_ionization read(path, &text);
+  const bool readable = read.Status() >= 0 && read.MissingCount() < kIonizationEntries;
+  gIonizationFiles.Read(0, readable);
+  if (readable) gIonizationFiles.KeepText(0, std::move(text));  // the table held now has its entries
   if (gIonization == nullptr || SameIonizationEntries(read, *gIonization)) return false;
   const BackgroundWorkHold hold;  // the Monte Carlo windows' workers read the potentials
   *gIonization = std::move(read);
@@ -126,9 +129,9 @@ s_ionization::s_ionization() : s_ionization(MarkedIonizationFilePath()) {
 
 unsigned IonizationTableChanges() { return gIonizationTableChanges; }
 
-void s_ionization::Read(const std::string& path) {
+void s_ionization::Read(const std::string& path, std::string* bytes) {
   for (int Z = 0; Z <= kIonizationMaxZ; ++Z) elements_.emplace_back(Z);
-  const std::optional<std::string> text = ReadFileText(path);
+  std::optional<std::string> text = ReadFileText(path);
   if (!text) {
     status_ = -1;
     return;
@@ -139,6 +142,7 @@ void s_ionization::Read(const std::string& path) {
   Accumulate();
   // A file that gave no entry is named as a table that cannot be read, not line by line.
   SayTableLineNotes(path, missing_ < kIonizationEntries ? notes : TableLineNotes{});
+  if (bytes) *bytes = std::move(*text);
 }
 
 bool s_ionization::ReadLine(const std::string& line, std::shared_ptr<const std::string>& lastReference) {

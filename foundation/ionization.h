@@ -51,8 +51,8 @@ class s_ionization {
   // Reads the ionization file (lines "Z, q, potential, flag[, reference]"). A
   // file that cannot be opened leaves every potential 0 and the status -1; the
   // lines that hold no entry but blank ones, and a last line without its line
-  // end, are named (SayTableLineNotes).
-  explicit s_ionization(const std::string& path);
+  // end, are named (SayTableLineNotes). `text`, when given, takes the file's bytes as read.
+  explicit s_ionization(const std::string& path, std::string* text = nullptr);
   // The ionization file of the path table, under the program folder.
   s_ionization();
 
@@ -76,7 +76,7 @@ class s_ionization {
   int GetShellNumber(int Z, int q) const;
 
  private:
-  void Read(const std::string& path);
+  void Read(const std::string& path, std::string* bytes);
   // False when the line holds no entry.
   bool ReadLine(const std::string& line, std::shared_ptr<const std::string>& lastReference);
   void Accumulate();

@@ -150,9 +150,13 @@ void s_mass::LoadDatabaseMasses() {
 void s_mass::ReadUserFile() {
   gUserMassFiles.marks[0] = MarkOfFile(path_);
   s_me_table& user = *tables_[kUserTable];
-  if (user.Read(path_)) {
-    gUserMassFiles.Read(0, user.Count() > 0);
+  std::string text;
+  if (user.Read(path_, &text)) {
+    const bool readable = user.Count() > 0;
+    gUserMassFiles.Read(0, readable);
     user.FillMissingElements();
+    // The table holds what these bytes give until an entry is set (SetUserEntry).
+    if (readable) gUserMassFiles.KeepText(0, std::move(text));
     return;
   }
   user.CopyFrom(*tables_[kDatabaseTable]);
@@ -208,6 +212,7 @@ int s_mass::GetTagAZ(int A, int Z, int table) const { return tables_[ValidTable(
 
 void s_mass::SetUserEntry(int A, int Z, double value, double error, int tag, bool alsoWorking) {
   ++gMassTableChanges;
+  if (this == gFollowedMassModel) gUserMassFiles.marks[0].text.reset();  // it no longer holds the file's bytes
   tables_[kUserTable]->SetEntryTagged(A, Z, value, error, tag);
   if (alsoWorking) tables_[kWorkingTable]->SetEntryTagged(A, Z, value, error, tag);
 }

@@ -325,8 +325,8 @@ int s_me_table::ReadLines(const std::string& text) {
   return 0;
 }
 
-bool s_me_table::Read(const std::string& path) {
-  const std::optional<std::string> text = ReadFileText(path);
+bool s_me_table::Read(const std::string& path, std::string* bytes) {
+  std::optional<std::string> text = ReadFileText(path);
   if (!text) return false;
   Clear();
   if (owner_) PresetHydrogen();
@@ -341,6 +341,7 @@ bool s_me_table::Read(const std::string& path) {
                       "Error!", mb::kOk | mb::kIconWarning);
   else
     SayTableLineNotes(path, notes);
+  if (bytes) *bytes = std::move(*text);
   return true;
 }
 

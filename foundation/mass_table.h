@@ -62,8 +62,8 @@ class s_me_table {
   // False, the table unchanged, when the file cannot be read. Otherwise clears,
   // presets the hydrogen isotopes when the table is a mass model's (a table of
   // half-lives or branching ratios holds only its file's values) and reads the
-  // lines: true.
-  bool Read(const std::string& path);
+  // lines: true; `text`, when given, takes the file's bytes then.
+  bool Read(const std::string& path, std::string* text = nullptr);
   // The line (from 1) at which the last Read stopped while data lines
   // followed; 0 when it read to the end.
   int CutAtLine() const { return cutAtLine_; }

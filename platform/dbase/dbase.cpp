@@ -101,12 +101,14 @@ std::string Describe(const DBF& table) {
 unsigned d_changes() { return gChanges; }
 
 int d_open(DBF& table) {
-  const FileMark mark = MarkOfFile(table.path);
+  FileMark mark = MarkOfFile(table.path);
   DbfTable loaded;
-  const int status = loaded.Load(table.path);
+  std::string bytes;
+  const int status = loaded.Load(table.path, &bytes);
   d_close(table);
-  table.mark = mark;
+  table.mark = std::move(mark);
   if (status != kDbfOk) return status;
+  table.mark.text = std::make_shared<const std::string>(std::move(bytes));  // the table's records
   table.unreadable = false;
   table.table = std::move(loaded);
   table.handle = kOpenHandle;
@@ -120,6 +122,7 @@ int d_close(DBF& table) {
   DBF closed;
   closed.path = std::move(table.path);
   closed.mark = std::move(table.mark);
+  closed.mark.text.reset();  // a closed table holds no records
   closed.unreadable = table.unreadable;
   closed.rereads = table.rereads;
   table = std::move(closed);
@@ -127,7 +130,7 @@ int d_close(DBF& table) {
 }
 
 int d_reread(DBF& table, bool closeUnreadable) {
-  if (table.path.empty() || !FileMayHaveChanged(table.mark)) return 0;
+  if (table.path.empty() || !FileMayDifferFromText(table.mark)) return 0;
   if (!IsOpen(table)) {
     const int status = d_open(table);
     table.unreadable = status != kDbfOk;
@@ -136,11 +139,14 @@ int d_reread(DBF& table, bool closeUnreadable) {
     ++gChanges;
     return 1;
   }
-  const FileMark mark = MarkOfFile(table.path);
+  FileMark mark = MarkOfFile(table.path);
   DbfTable loaded;
-  const int status = loaded.Load(table.path);
-  table.mark = mark;
+  std::string bytes;
+  const int status = loaded.Load(table.path, &bytes);
+  table.mark = std::move(mark);
   table.unreadable = status != kDbfOk;
+  // The table held from here on is the one these bytes give (the same when it is kept).
+  if (status == kDbfOk) table.mark.text = std::make_shared<const std::string>(std::move(bytes));
   if (status != kDbfOk) {
     if (!closeUnreadable) return status;
     d_close(table);

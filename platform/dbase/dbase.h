@@ -82,7 +82,8 @@ int d_delrec(DBF& table);
 // table since start: equal counts, tables as they were.
 unsigned d_changes();
 // Reads the file again when it may have changed since the table was last
-// read or written (FileMayHaveChanged), a table that is not open too (opened
+// read or written (FileMayDifferFromText: an open table keeps the bytes it was
+// read from, which decide where only the contents could), a table that is not open too (opened
 // when its file can be read). 1 when the contents differ from those held,
 // which the table then takes (counted in d_changes and in rereads): the current
 // record stays by its number, with the buffer as it was when that record is

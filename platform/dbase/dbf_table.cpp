@@ -155,9 +155,12 @@ int DbfTable::Create(std::vector<DbfField> fields) {
   return kDbfOk;
 }
 
-int DbfTable::Load(const std::string& path) {
-  const std::optional<std::string> bytes = ReadFileText(path, kTableFileLimit);
-  return bytes ? Parse(*bytes) : kDbfCannotRead;
+int DbfTable::Load(const std::string& path, std::string* bytes) {
+  std::optional<std::string> read = ReadFileText(path, kTableFileLimit);
+  if (!read) return kDbfCannotRead;
+  const int status = Parse(*read);
+  if (bytes) *bytes = std::move(*read);
+  return status;
 }
 
 int DbfTable::Parse(std::string_view bytes) {

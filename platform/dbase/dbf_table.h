@@ -32,7 +32,8 @@ class DbfTable {
   // Reads a table file (records flagged as deleted are left out; records
   // beyond the header's count are read too); the table is unchanged on failure
   // (kDbfCannotRead, kDbfCorrupt).
-  int Load(const std::string& path);
+  // `bytes`, when given, takes the file's bytes as read.
+  int Load(const std::string& path, std::string* bytes = nullptr);
   int Parse(std::string_view bytes);
   // The file image: header, field descriptors, 0x0D, the records, 0x1A.
   std::string Serialize() const;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "platform/system/text_case.h"
 #include "platform/system/file_text.h"
@@ -106,7 +107,8 @@ constexpr std::int64_t kFileClockStep = 2'000'000'000;
 }  // namespace
 
 FileMark MarkOfFile(const std::string& path) {
-  FileMark mark{path};
+  FileMark mark;
+  mark.path = path;
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   mark.taken = Nanoseconds(now);
@@ -132,6 +134,16 @@ bool FileMayHaveChanged(const FileMark& mark) {
   // close: any write would give the file the clock's time, another one.
   const std::int64_t age = mark.taken - mark.statusTime;
   return mark.present && age >= 0 && age < kFileClockStep;
+}
+
+bool FileMayDifferFromText(FileMark& mark) {
+  if (!FileMayHaveChanged(mark)) return false;
+  if (!mark.text) return true;
+  FileMark now = MarkOfFile(mark.path);  // before the comparison: a write while it reads is followed
+  if (!SameFileState(now, mark) || !FileHoldsText(mark.path, *mark.text)) return true;
+  now.text = std::move(mark.text);
+  mark = std::move(now);
+  return false;
 }
 
 }  // namespace zefa

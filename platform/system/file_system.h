@@ -5,6 +5,7 @@
 // that tell whether a file changed since it was read.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace zefa {
@@ -39,6 +40,9 @@ struct FileMark {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   std::int64_t taken = 0;  // when the mark was taken, the same clock
+  // The bytes the file's reader took after the mark was taken, where it keeps
+  // the mark with them: what it holds is what those bytes give.
+  std::shared_ptr<const std::string> text;
 };
 FileMark MarkOfFile(const std::string& path);
 // Whether two marks of a path tell the same file with the same contents as
@@ -50,5 +54,9 @@ bool SameFileState(const FileMark& a, const FileMark& b);
 // clock's steps), so that only its contents tell. A time after the mark (a
 // clock set back, a time put forward) is no change while it stays.
 bool FileMayHaveChanged(const FileMark& mark);
+// FileMayHaveChanged, but a file that only its contents could tell and that
+// holds the mark's text has not changed: its mark is then taken anew, the
+// text kept, as reading the file again would take it.
+bool FileMayDifferFromText(FileMark& mark);
 
 }  // namespace zefa

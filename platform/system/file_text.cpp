@@ -38,6 +38,28 @@ std::optional<std::string> ReadFileText(const std::string& path, std::size_t lim
   return text;
 }
 
+bool FileHoldsText(const std::string& path, std::string_view text) {
+  const int fd = OpenRegularFile(path, text.size());
+  if (fd < 0) return false;
+  char buffer[1 << 16];
+  std::size_t at = 0;
+  bool same = true;
+  while (true) {
+    const ssize_t count = read(fd, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      same = count == 0 && at == text.size();
+      break;
+    }
+    const auto length = static_cast<std::size_t>(count);
+    same = length <= text.size() - at && std::memcmp(buffer, text.data() + at, length) == 0;
+    if (!same) break;
+    at += length;
+  }
+  close(fd);
+  return same;
+}
+
 FileReplaceResult ReplaceFileContents(const std::string& path, std::string_view contents) {
   AtomicFileWriter writer(path);
   writer.Write(contents);

@@ -19,6 +19,10 @@ inline constexpr std::size_t kMaxReadFileBytes = std::size_t{64} << 20;
 std::optional<std::string> ReadFileText(const std::string& path, std::size_t limit = kMaxReadFileBytes,
                                         std::string* why = nullptr);
 
+// Whether the regular file at `path` holds exactly `text`, compared as it is
+// read, nothing kept.
+bool FileHoldsText(const std::string& path, std::string_view text);
+
 enum class FileReplaceResult {
   kWritten,
   kNotWritable,   // the target is read-only, not a regular file, or a link that leads nowhere

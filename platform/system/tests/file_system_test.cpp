@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "testing/temp_folder.h"
@@ -176,6 +177,42 @@ TEST(FileMayHaveChanged, EveryWriteIsSeenWhateverTheTimesSay) {
     PastTheMark(mark);
     c.change();
     EXPECT_EQ(FileMayHaveChanged(mark), c.changed) << c.name;
+    FileMark held = mark;
+    held.text = std::make_shared<const std::string>("4004 8.19\n");
+    EXPECT_EQ(FileMayDifferFromText(held), c.changed) << c.name << ", its bytes held";
+  }
+}
+
+TEST(FileMayDifferFromText, TheHeldBytesDecideWhereTheTimesCannot) {
+  TempFolder folder;
+  const std::string path = folder / "table.dat";
+  testing::WriteBytes(path, "4004 8.19\n");
+  struct Case {
+    const char* name;
+    const char* held;  // null: none
+    bool differs;
+  };
+  const Case cases[] = {
+      {"none held", nullptr, true},
+      {"the file's bytes", "4004 8.19\n", false},
+      {"other bytes of the same size", "4004 9.19\n", true},
+      {"fewer", "4004 8.19", true},
+      {"more", "4004 8.19\n\n", true},
+      {"none", "", true},
+  };
+  for (const Case& c : cases) {
+    FileMark mark = MarkOfFile(path);
+    mark.taken = mark.statusTime;  // as if taken as the file was written: the times cannot tell
+    ASSERT_TRUE(FileMayHaveChanged(mark));
+    if (c.held) mark.text = std::make_shared<const std::string>(c.held);
+    const FileMark before = mark;
+    EXPECT_EQ(FileMayDifferFromText(mark), c.differs) << c.name;
+    if (c.differs) continue;
+    // Taken anew, as a reading would take it, with the bytes kept.
+    EXPECT_TRUE(SameFileState(mark, before)) << c.name;
+    EXPECT_GT(mark.taken, before.taken) << c.name;
+    ASSERT_TRUE(mark.text) << c.name;
+    EXPECT_EQ(*mark.text, c.held) << c.name;
   }
 }
 
