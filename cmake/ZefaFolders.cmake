@@ -10,13 +10,13 @@ function(zefa_collect_sources out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# Sources compile in batches: each generated source includes up to sixteen sources of a
+# Sources compile in batches: each generated source includes up to thirty-two sources of a
 # target by their path below the source root, so that the batches read alike in every
 # clone and hit the compiler cache, and the headers and inline code they share are
 # compiled once per batch. The sources stay in the target as headers, so that a change
 # to one rebuilds its batch. A name at file scope, in an unnamed namespace too, must
 # therefore be unique among the sources of its target.
-set(ZEFA_BATCH_SIZE 16)
+set(ZEFA_BATCH_SIZE 32)
 function(zefa_batch_sources out target)
   set(batches)
   list(LENGTH ARGN total)

@@ -31,7 +31,7 @@ namespace zefa {
 namespace {
 
 // The progress value on stage 0: 200 x u / Z (full at half of the states).
-constexpr int kProgressScale = 200;
+constexpr int kSearchProgressScale = 200;
 
 // State of one search run.
 struct Search {
@@ -88,7 +88,7 @@ void SearchChargeStateCombinations(int stage, Ccalc& work, double energy, BLOCK*
   const std::vector<double>& row = search.rows[stage];
   const int Z = std::min(work.GetZ(), ChargeStateCount(work.GetZ()));
   for (int u = 0; u < Z; ++u) {
-    if (stage == 0 && search.progress) search.progress->SetValue(kProgressScale * u / Z);
+    if (stage == 0 && search.progress) search.progress->SetValue(kSearchProgressScale * u / Z);
     const double p = row[u];
     const double next = product * p;
     const bool followed = next >= search.total && p >= search.individual;

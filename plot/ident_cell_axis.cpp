@@ -75,7 +75,7 @@ class EnergyMap {
   bool constant_ = false;
 };
 
-int PositionCoordinate(int code) { return code == kIdY ? kYCoordinate : kXCoordinate; }
+int IdentPositionCoordinate(int code) { return code == kIdY ? kYCoordinate : kXCoordinate; }
 
 }  // namespace
 
@@ -83,7 +83,7 @@ IdCellAxis BuildIdCellAxis(const distrFour& captured, std::span<const IdTracedEn
                            int code, bool positionsFromSet) {
   const distribution2& intensity = captured.Coordinate(kIntensityCoordinate);
   const distribution2& energy = captured.Coordinate(kEnergyCoordinate);
-  const distribution2* position = positionsFromSet ? &captured.Coordinate(PositionCoordinate(code)) : nullptr;
+  const distribution2* position = positionsFromSet ? &captured.Coordinate(IdentPositionCoordinate(code)) : nullptr;
   const EnergyMap map(traces, nominal, code);
   const int n = intensity.GetN();
   // The set's energies are taken as deviations from its mean, added to the

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/quantity_ranges.h"
 #include "foundation/text_format.h"
 #include "platform/system/profile.h"
 #include "platform/system/user_channel.h"
@@ -27,8 +28,6 @@ using SettingKey = IniKey;
 
 // A check box: off or on.
 constexpr QuantityRange kBoxRange{0, 1, true, true, "", true};
-// One of `count` radio buttons or list entries: 0 .. count - 1.
-constexpr QuantityRange ChoiceRange(int count) { return {0, count - 1.0, true, true, "", true}; }
 // Whole numbers from lo to hi.
 constexpr QuantityRange WholeRange(int lo, int hi) { return {double(lo), double(hi), true, true, "", true}; }
 

@@ -10,8 +10,8 @@ namespace zefa {
 namespace {
 
 constexpr ui::Colour kBackground = ui::Rgb(176, 216, 224);
-constexpr ui::Colour kBlue = ui::Rgb(0, 0, 255);
-constexpr ui::Colour kRed = ui::Rgb(255, 0, 0);
+constexpr ui::Colour kProgressBlue = ui::Rgb(0, 0, 255);
+constexpr ui::Colour kProgressRed = ui::Rgb(255, 0, 0);
 constexpr char kWorkingText[] = "Working, please wait ...";
 constexpr char kReassuringText[] = "All is going as it should.";
 constexpr QSize kPictureSize(224, 32);
@@ -64,9 +64,9 @@ void ProgressWindow::GaugeChanged(const TMyGauge& gauge) {
 void ProgressWindow::Paint(ui::DC& dc, bool, const ui::Rect&) {
   dc.SelectFont(ui::SharedFontSpec(ui::SharedFont::kTitle));
   dc.SetBkMode(ui::BackgroundMode::kTransparent);
-  dc.SetTextColour(kBlue);
+  dc.SetTextColour(kProgressBlue);
   CentredText(dc, 20, kWorkingText);
-  dc.SetTextColour(kRed);
+  dc.SetTextColour(kProgressRed);
   const int reassuringHeight = dc.GetTextExtent(kReassuringText).cy;
   CentredText(dc, 180 - reassuringHeight, kReassuringText);
   if (!statusText_.empty()) {

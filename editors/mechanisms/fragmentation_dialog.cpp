@@ -53,7 +53,7 @@ constexpr int kWidthMethods = 4;
 constexpr int kFragmentationOptionGroup = 7;
 constexpr int kHelpContext = 18820;
 constexpr int kEpaxCells = 5;
-constexpr const char* kAttention = "\"ZEFA++\" -  Attention!";
+constexpr const char* kFragmentationAttention = "\"ZEFA++\" -  Attention!";
 // The cell of the width of each width model.
 constexpr std::array<int, kWidthMethods> kWidthCells = {kWidthFirst, kWidthFirst + 2, kWidthFirst + 3, kWidthFirst + 4};
 
@@ -236,7 +236,7 @@ void TFragmentationDlg::VelocityMethodChanged() {
     if (convolution != (o.MomentumMethod == kWidthConvolution)) {
       User().MessageBox(convolution ? "Momentum width calculation has been changed to the [4]-\"Convolution\" method!"
                                     : "Momentum width calculation has been changed to the [1]-\"Goldhaber\" method!",
-                        kAttention, mb::kOk | mb::kIconInformation);
+                        kFragmentationAttention, mb::kOk | mb::kIconInformation);
       o.MomentumMethod = convolution ? kWidthConvolution : kWidthGoldhaber;
       SetChecked(kWidthMethodFirst + o.MomentumMethod);
       WidthDependents();
@@ -255,7 +255,7 @@ void TFragmentationDlg::WidthMethodChanged() {
     if (convolution != (o.VelocityMethod == kVelocityConvolution)) {
       User().MessageBox(convolution ? "Fragment Velocity calculation has been changed to the [C]-\"Convolution\" method!"
                                     : "Mean Fragment Velocity calculation has been changed to the [E]-\"Morrissey\" method!",
-                        kAttention, mb::kOk | mb::kIconInformation);
+                        kFragmentationAttention, mb::kOk | mb::kIconInformation);
       o.VelocityMethod = convolution ? kVelocityConvolution : kVelocityMorrissey;
       SetChecked(kVelocityMethodFirst + o.VelocityMethod);
       VelocityDependents();
@@ -402,7 +402,7 @@ void TFragmentationDlg::CmOk() {
   ProgramOptions& o = *gOptions;
   const bool velocityConvolution = o.VelocityMethod == kVelocityConvolution;
   if (velocityConvolution != (o.MomentumMethod == kWidthConvolution)) {
-    if (User().MessageBox("Velocity and Momentum width are calculated both from the convolution mechanism!", kAttention,
+    if (User().MessageBox("Velocity and Momentum width are calculated both from the convolution mechanism!", kFragmentationAttention,
                           mb::kOkCancel | mb::kIconInformation) != kIdOk)
       return;
     o.VelocityMethod = kVelocityConvolution;

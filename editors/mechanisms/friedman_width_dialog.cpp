@@ -23,14 +23,14 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr int kModeCount = 3;
+constexpr int kWidthModeCount = 3;
 constexpr int kFriedmanWidthOptionGroup = 8;  // "Friedman"
 
 }  // namespace
 
 TFriedmanDlg::TFriedmanDlg(QWidget* parent) : Dialog(parent, kFriedmanDialog) {
   SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}});
-  for (int i = 0; i < kModeCount; ++i) OnCommand(kFriedmanModeFirst + i, [this] { SettingsChanged(); });
+  for (int i = 0; i < kWidthModeCount; ++i) OnCommand(kFriedmanModeFirst + i, [this] { SettingsChanged(); });
   for (int id : {kFriedmanPrefragmentOption, kFriedmanCoulomb}) OnCommand(id, [this] { SettingsChanged(); });
 }
 
@@ -44,7 +44,7 @@ void TFriedmanDlg::SetupWindow() {
   SetChecked(kFriedmanCoulomb, o.FriedmanCoulomb == 1);
   SetText(kFriedmanSurface, TidyNumber("%.3f", kSurfaceCoefficientG));
   SetReadOnly(kFriedmanSurface);
-  SetChecked(kFriedmanModeFirst + std::clamp(o.FriedmanMode, 0, kModeCount - 1));
+  SetChecked(kFriedmanModeFirst + std::clamp(o.FriedmanMode, 0, kWidthModeCount - 1));
   SetChecked(kFriedmanMakeDefault, false);
   SetReady(true);
   SettingsChanged();
@@ -53,7 +53,7 @@ void TFriedmanDlg::SetupWindow() {
 void TFriedmanDlg::SettingsChanged() {
   if (!IsReady()) return;
   ProgramOptions& o = *gOptions;
-  for (int i = 0; i < kModeCount; ++i)
+  for (int i = 0; i < kWidthModeCount; ++i)
     if (IsChecked(kFriedmanModeFirst + i)) o.FriedmanMode = i;
   o.FriedmanApf = IsChecked(kFriedmanPrefragmentOption) ? 1 : 0;
   o.FriedmanCoulomb = IsChecked(kFriedmanCoulomb) ? 1 : 0;

@@ -31,7 +31,7 @@ namespace {
 
 constexpr double kNoSum = 0.00001;  // a cross-section sum not above it has no mean mass
 
-struct PlotFrame {
+struct ExcitationPlotFrame {
   double left, top, right, bottom;
 };
 
@@ -71,7 +71,7 @@ struct PlotText {
   const char* yTitle;
 };
 
-void Draw(TMyPlot& plot, PlotFrame f, const std::vector<distribution*>& curves, std::vector<const char*> names,
+void Draw(TMyPlot& plot, ExcitationPlotFrame f, const std::vector<distribution*>& curves, std::vector<const char*> names,
           std::vector<double> weights, double xLow, double xHigh, double yLow, double yHigh, bool yLog,
           PlotText text) {
   if (weights.empty()) weights.assign(curves.size(), 1.0);

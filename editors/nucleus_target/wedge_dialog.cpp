@@ -21,7 +21,7 @@ namespace zefa::ui {
 namespace {
 
 constexpr int kWedgeEffectiveBit = 2;
-constexpr double kNoSlit = 1000;
+constexpr double kWedgeNoSlit = 1000;
 constexpr double kWedgeNoRangeRatio = 777;
 
 std::string AttachedName(const std::string& name) { return name.empty() ? kNoAttachedFile : name; }
@@ -130,8 +130,8 @@ void TWedgeDlg::UpdateProfileDisplay() {
 
 void TWedgeDlg::ShowSlitLimits() {
   record_.ComputeSlitLimits();
-  SetText(kLowerSlitText, record_.slitLower == -kNoSlit ? "infinity" : TidyNumber("%+.2f", record_.slitLower));
-  SetText(kUpperSlitText, record_.slitUpper == kNoSlit ? "infinity" : TidyNumber("%+.2f", record_.slitUpper));
+  SetText(kLowerSlitText, record_.slitLower == -kWedgeNoSlit ? "infinity" : TidyNumber("%+.2f", record_.slitLower));
+  SetText(kUpperSlitText, record_.slitUpper == kWedgeNoSlit ? "infinity" : TidyNumber("%+.2f", record_.slitUpper));
 }
 
 void TWedgeDlg::ShowEdgeThicknesses() {
@@ -151,7 +151,7 @@ void TWedgeDlg::ShowEdgeThicknesses() {
   };
   slitInside_ = true;
   for (Edge& edge : edges) {
-    if (std::fabs(edge.limit) == kNoSlit || edge.outside) {
+    if (std::fabs(edge.limit) == kWedgeNoSlit || edge.outside) {
       slitInside_ = slitInside_ && !edge.outside;
       SetText(edge.cell, " ");
       continue;

@@ -21,7 +21,7 @@ using testing::RayInMatterTest;
 constexpr int kRays = 100000;
 constexpr int kSlices = 1000;
 constexpr double kEnergy = 140;     // MeV/u
-constexpr double kThickness = 500;  // mg/cm2
+constexpr double kThickTargetThickness = 500;  // mg/cm2
 // Entry and exit widths differ by about 15 %; the width of 10000 rays is known to 0.7 %.
 constexpr int kBoundedRays = 10000;
 // 3 sub-steps of 50 mg/cm2, as thick as those of the whole layer, and 6 for a beam.
@@ -38,16 +38,16 @@ class ThickTargetTest : public RayInMatterTest {
 
   // Energy at the entrance of slice i of kSlices.
   double SliceEnergy(int i) const {
-    return ResidualEnergy(ion_, kEnergy, beryllium_, kThickness * i / kSlices);
+    return ResidualEnergy(ion_, kEnergy, beryllium_, kThickTargetThickness * i / kSlices);
   }
-  LayerStatistics Send(bool beam, int rays = kRays, double thickness = kThickness) {
+  LayerStatistics Send(bool beam, int rays = kRays, double thickness = kThickTargetThickness) {
     return RayInMatterTest::Send(rays, ion_, kEnergy, beryllium_, thickness, beam);
   }
 };
 
 TEST_F(ThickTargetTest, SurvivingFractionOfTheReactions) {
   gOptions->McLossReaction = 1;
-  Compound slice(4, kThickness / kSlices, kMgPerCm2);
+  Compound slice(4, kThickTargetThickness / kSlices, kMgPerCm2);
   double exponent = 0;
   for (int i = 0; i < kSlices; ++i)
     exponent += slice.AtomsPerMillibarn() * ReactionCrossSection(ion_, beryllium_, SliceEnergy(i));
@@ -61,8 +61,8 @@ TEST_F(ThickTargetTest, GaussianEnergyStraggling) {
   gOptions->McStragEne = 1;
   const LayerStatistics s = Send(false);
   ASSERT_EQ(s.passed, kRays);
-  EXPECT_NEAR(s.energy.mean / ResidualEnergy(ion_, kEnergy, beryllium_, kThickness), 1, 2e-3);
-  const double width = EnergyStraggling(ion_, kEnergy, beryllium_, kThickness, -1, -1);
+  EXPECT_NEAR(s.energy.mean / ResidualEnergy(ion_, kEnergy, beryllium_, kThickTargetThickness), 1, 2e-3);
+  const double width = EnergyStraggling(ion_, kEnergy, beryllium_, kThickTargetThickness, -1, -1);
   EXPECT_NEAR(s.energy.sigma / width, 1, 0.03);
 }
 
@@ -71,7 +71,7 @@ TEST_F(ThickTargetTest, AngularStragglingOfTheSmoothMethodSumsTheSliceVariances)
   gOptions->AngularStraggling = kAngularMoliere;
   double variance = 0;
   for (int i = 0; i < kSlices; ++i) {
-    const double s = AngularStraggling(ion_, SliceEnergy(i), beryllium_, kThickness / kSlices, -1);
+    const double s = AngularStraggling(ion_, SliceEnergy(i), beryllium_, kThickTargetThickness / kSlices, -1);
     variance += s * s;
   }
   const LayerStatistics s = Send(false);
@@ -81,11 +81,11 @@ TEST_F(ThickTargetTest, AngularStragglingOfTheSmoothMethodSumsTheSliceVariances)
 
 TEST_F(ThickTargetTest, AngularStragglingOfTheOtherMethodsLiesBetweenEntryAndExit) {
   gOptions->McStragAng = 1;
-  const double exitEnergy = ResidualEnergy(ion_, kEnergy, beryllium_, kThickness);
+  const double exitEnergy = ResidualEnergy(ion_, kEnergy, beryllium_, kThickTargetThickness);
   for (int method : {kAngularEmpirical, kAngularPdg}) {
     gOptions->AngularStraggling = method;
-    const double atEntry = AngularStragglingAtEnergy(ion_, kEnergy, beryllium_, kThickness, -1);
-    const double atExit = AngularStragglingAtEnergy(ion_, exitEnergy, beryllium_, kThickness, -1);
+    const double atEntry = AngularStragglingAtEnergy(ion_, kEnergy, beryllium_, kThickTargetThickness, -1);
+    const double atExit = AngularStragglingAtEnergy(ion_, exitEnergy, beryllium_, kThickTargetThickness, -1);
     const LayerStatistics s = Send(false, kBoundedRays);
     for (double sigma : {s.xAngle.sigma, s.yAngle.sigma}) {
       EXPECT_GT(sigma, std::min(atEntry, atExit)) << method;

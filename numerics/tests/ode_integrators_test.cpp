@@ -13,7 +13,7 @@
 namespace zefa {
 namespace {
 
-void Decay(double, const double* y, double* yp) { yp[0] = -y[0]; }
+void UnitDecay(double, const double* y, double* yp) { yp[0] = -y[0]; }
 void Zero(double, const double*, double* yp) { yp[0] = 0.0; }
 // A jump at t = 0.5 that no step resolves.
 void Jump(double t, const double*, double* yp) { yp[0] = t < 0.5 ? 0.0 : 1e30; }
@@ -29,7 +29,7 @@ class WorkLimit {
 
 TEST(RKF45, DecayToOneInIntervalMode) {
   double y = 1.0, yp = 0.0, t = 0.0, relerr = 1e-8;
-  EXPECT_EQ(RKF45Step(Decay, 1, &y, &yp, &t, 1.0, &relerr, 0.0, 1), 2);
+  EXPECT_EQ(RKF45Step(UnitDecay, 1, &y, &yp, &t, 1.0, &relerr, 0.0, 1), 2);
   EXPECT_EQ(t, 1.0);
   EXPECT_NEAR(y, std::exp(-1.0), 1e-7);
   EXPECT_GT(gIntegrationWorkCount, 6);
@@ -37,7 +37,7 @@ TEST(RKF45, DecayToOneInIntervalMode) {
 
 TEST(RKF45, StartAtOutputPointEvaluatesOnce) {
   double y = 2.0, yp = 0.0, t = 1.0, relerr = 1e-6;
-  EXPECT_EQ(RKF45Step(Decay, 1, &y, &yp, &t, 1.0, &relerr, 0.0, 1), 2);
+  EXPECT_EQ(RKF45Step(UnitDecay, 1, &y, &yp, &t, 1.0, &relerr, 0.0, 1), 2);
   EXPECT_EQ(y, 2.0);
   EXPECT_EQ(yp, -2.0);
   EXPECT_EQ(CurrentRKF45State().nfe, 1);
@@ -45,9 +45,9 @@ TEST(RKF45, StartAtOutputPointEvaluatesOnce) {
 
 TEST(RKF45, ZeroRelativeToleranceIsRaisedThenContinued) {
   double y = 1.0, yp = 0.0, t = 0.0, relerr = 0.0;
-  EXPECT_EQ(RKF45Step(Decay, 1, &y, &yp, &t, 1.0, &relerr, 1e-10, 1), 3);
+  EXPECT_EQ(RKF45Step(UnitDecay, 1, &y, &yp, &t, 1.0, &relerr, 1e-10, 1), 3);
   EXPECT_EQ(relerr, 2.0 * std::ldexp(1.0, -52) + 1e-12);
-  EXPECT_EQ(RKF45Step(Decay, 1, &y, &yp, &t, 1.0, &relerr, 1e-10, 3), 2);
+  EXPECT_EQ(RKF45Step(UnitDecay, 1, &y, &yp, &t, 1.0, &relerr, 1e-10, 3), 2);
   EXPECT_NEAR(y, std::exp(-1.0), 1e-8);
 }
 
@@ -69,7 +69,7 @@ TEST(RKF45, InvalidArgumentsAndProtocolBreachesReturnEight) {
   for (const Case& c : cases) {
     relerr = c.relerr;
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(RKF45Step(Decay, c.neqn, &y, &yp, &t, 1.0, &relerr, c.abserr, c.flag), 8);
+    EXPECT_EQ(RKF45Step(UnitDecay, c.neqn, &y, &yp, &t, 1.0, &relerr, c.abserr, c.flag), 8);
     const std::string report = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(report.find("R8_RKF45 - Fatal error!"), std::string::npos);
     EXPECT_NE(report.find(c.reason), std::string::npos) << report;
@@ -89,22 +89,22 @@ TEST(RKF45, InvalidArgumentsAndProtocolBreachesReturnEight) {
 TEST(RKF45, WorkLimitReturnsFourAndContinues) {
   WorkLimit limit(10);
   double y = 1.0, yp = 0.0, t = 0.0, relerr = 1e-10;
-  EXPECT_EQ(RKF45Step(Decay, 1, &y, &yp, &t, 20.0, &relerr, 0.0, 1), 4);
+  EXPECT_EQ(RKF45Step(UnitDecay, 1, &y, &yp, &t, 20.0, &relerr, 0.0, 1), 4);
   const double reached = t;
   EXPECT_GT(reached, 0.0);
-  EXPECT_EQ(RKF45Step(Decay, 1, &y, &yp, &t, 20.0, &relerr, 0.0, 4), 4);
+  EXPECT_EQ(RKF45Step(UnitDecay, 1, &y, &yp, &t, 20.0, &relerr, 0.0, 4), 4);
   EXPECT_GT(t, reached);
 }
 
 TEST(RKF45, SingleStepModeReturnsAfterEachStep) {
   double y = 1.0, yp = 0.0, t = 0.0, relerr = 1e-8;
-  int flag = RKF45Step(Decay, 1, &y, &yp, &t, 1.0, &relerr, 0.0, -1);
+  int flag = RKF45Step(UnitDecay, 1, &y, &yp, &t, 1.0, &relerr, 0.0, -1);
   int steps = 1;
   EXPECT_EQ(flag, -2);
   EXPECT_GT(t, 0.0);
   EXPECT_LT(t, 1.0);
   while (flag == -2) {
-    flag = RKF45Step(Decay, 1, &y, &yp, &t, 1.0, &relerr, 0.0, flag);
+    flag = RKF45Step(UnitDecay, 1, &y, &yp, &t, 1.0, &relerr, 0.0, flag);
     ++steps;
   }
   EXPECT_EQ(flag, 2);
@@ -114,10 +114,10 @@ TEST(RKF45, SingleStepModeReturnsAfterEachStep) {
 
 TEST(RKF45, CloseOutputPointsReturnSevenOnTheHundredthCall) {
   double y = 1.0, yp = 0.0, t = 0.0, relerr = 1e-4;
-  int flag = RKF45Step(Decay, 1, &y, &yp, &t, 1.0, &relerr, 0.0, 1);
+  int flag = RKF45Step(UnitDecay, 1, &y, &yp, &t, 1.0, &relerr, 0.0, 1);
   int calls = 0;
   while (flag == 2 && calls < 200) {
-    flag = RKF45Step(Decay, 1, &y, &yp, &t, t + 1e-6, &relerr, 0.0, 2);
+    flag = RKF45Step(UnitDecay, 1, &y, &yp, &t, t + 1e-6, &relerr, 0.0, 2);
     ++calls;
   }
   EXPECT_EQ(flag, 7);
@@ -134,7 +134,7 @@ TEST(ODEIntegrate, DecayForwardAndBackward) {
     int nok = 0, nbad = 0;
     const int16_t raised = gNumericalErrorRaised;
     gNumericalErrorRaised = 0;
-    EXPECT_EQ(ODEIntegrate(&y, 1, c.x1, c.x2, 1e-8, 0.1, 0.0, &nok, &nbad, Decay),
+    EXPECT_EQ(ODEIntegrate(&y, 1, c.x1, c.x2, 1e-8, 0.1, 0.0, &nok, &nbad, UnitDecay),
               OdeDriverStatus::kReachedEnd);
     EXPECT_NEAR(y, c.expected, 1e-7);
     EXPECT_GT(nok, 0);
@@ -146,7 +146,7 @@ TEST(ODEIntegrate, DecayForwardAndBackward) {
 TEST(ODEIntegrate, LargeFirstStepIsCutToTheEnd) {
   double y = 1.0;
   int nok = 0, nbad = 0;
-  ODEIntegrate(&y, 1, 0.0, 0.01, 1e-6, 10.0, 0.0, &nok, &nbad, Decay);
+  ODEIntegrate(&y, 1, 0.0, 0.01, 1e-6, 10.0, 0.0, &nok, &nbad, UnitDecay);
   EXPECT_EQ(nok, 1);
   EXPECT_EQ(nbad, 0);
   EXPECT_NEAR(y, std::exp(-0.01), 1e-10);
@@ -162,7 +162,7 @@ TEST(ODEIntegrate, RecordsAtMostTheRequestedPoints) {
   gOdeSaveInterval = 0.0;
   double y = 1.0;
   int nok = 0, nbad = 0;
-  ODEIntegrate(&y, 1, 0.0, 10.0, 1e-8, 0.1, 0.0, &nok, &nbad, Decay);
+  ODEIntegrate(&y, 1, 0.0, 10.0, 1e-8, 0.1, 0.0, &nok, &nbad, UnitDecay);
   EXPECT_EQ(gOdeSavedCount, 3);
   // With spacing 0 the start itself is not recorded: the first point follows the first step.
   EXPECT_GT(xs[1], 0.0);
@@ -170,7 +170,7 @@ TEST(ODEIntegrate, RecordsAtMostTheRequestedPoints) {
   EXPECT_EQ(xs[3], 10.0);
   EXPECT_EQ(row[3], y);
   gOdeMaxSaved = 0;
-  ODEIntegrate(&y, 1, 0.0, 1.0, 1e-8, 0.1, 0.0, &nok, &nbad, Decay);
+  ODEIntegrate(&y, 1, 0.0, 1.0, 1e-8, 0.1, 0.0, &nok, &nbad, UnitDecay);
   EXPECT_EQ(gOdeSavedCount, 0);
   gOdeSavedX = nullptr;
   gOdeSavedY = nullptr;
@@ -250,7 +250,7 @@ TEST(StiffSteps, RejectedRosenbrockAttemptAtMostHalvesTheStep) {
   double y[1] = {1.0}, dydx[1] = {-1.0}, yscal[1] = {1.0};
   double x = 0.0, hdid = -1.0, hnext = -1.0;
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(StiffIntegrate0(y, dydx, 1, &x, 1.0, 1e-300, yscal, &hdid, &hnext, Decay),
+  EXPECT_EQ(StiffIntegrate0(y, dydx, 1, &x, 1.0, 1e-300, yscal, &hdid, &hnext, UnitDecay),
             StiffStepStatus::kTooManyAttempts);
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("exceeded MAXTRY in stiff"), std::string::npos);
   EXPECT_EQ(x, 0.0);
@@ -259,7 +259,7 @@ TEST(StiffSteps, RejectedRosenbrockAttemptAtMostHalvesTheStep) {
   // Each attempt halves at most: after one accepted step with a large trial
   // step the step taken is at least 2^-k of it for k rejections.
   double hdone = 0.0;
-  EXPECT_EQ(StiffIntegrate0(y, dydx, 1, &x, 1.0, 1e-3, yscal, &hdone, &hnext, Decay), StiffStepStatus::kOk);
+  EXPECT_EQ(StiffIntegrate0(y, dydx, 1, &x, 1.0, 1e-3, yscal, &hdone, &hnext, UnitDecay), StiffStepStatus::kOk);
   EXPECT_GT(hdone, 0.0);
   EXPECT_NEAR(y[0], std::exp(-hdone), 1e-3);
 }

@@ -20,7 +20,7 @@ constexpr GasDensity kGases[8] = {
 }  // namespace
 
 double Get_SCOEF(int z, int k) {
-  if (z < 1 || z > kElementCount) return kInvalidInput;
+  if (z < 1 || z > kStoppingElementCount) return kInvalidInput;
   if (k == 4) return kStandardAtomicWeights[z];
   if (k == 5) return kElementDensities[z];
   return kInvalidInput;

@@ -8,7 +8,7 @@ namespace zefa {
 // Standard atomic weights (u), IUPAC/CIAAW with the conventional values of Meija et al.,
 // Pure Appl. Chem. 88 (2016) 265; mass number of the longest-lived isotope for radioactive
 // elements (as collected in the mendeleev element database). Index Z, 0 unused.
-const double kStandardAtomicWeights[kElementCount + 1] = {0.0,
+const double kStandardAtomicWeights[kStoppingElementCount + 1] = {0.0,
     1.008, 4.002602, 6.94, 9.012183, 10.81, 12.011, 14.007, 15.999,
     18.998403, 20.1797, 22.989769, 24.305, 26.981538, 28.085, 30.973762, 32.06,
     35.45, 39.948, 39.0983, 40.078, 44.955908, 47.867, 50.9415, 51.9961,
@@ -28,7 +28,7 @@ const double kStandardAtomicWeights[kElementCount + 1] = {0.0,
 // tabulated for the ESTAR/PSTAR/ASTAR programs); for the elements that are gases there
 // (and Br) the liquid at the boiling point from the CRC Handbook, 80th ed. (1999); Rn liquid
 // 4.4 from the same handbook; Z = 99..103 estimates of the mendeleev element database.
-const double kElementDensities[kElementCount + 1] = {0.0,
+const double kElementDensities[kStoppingElementCount + 1] = {0.0,
     0.0708, 0.122, 0.534, 1.848, 2.37, 2.0, 0.808, 1.14,
     1.5, 1.207, 0.971, 1.74, 2.699, 2.33, 2.2, 2.0,
     1.56, 1.4, 0.862, 1.55, 2.989, 4.54, 6.11, 7.18,

@@ -3,7 +3,7 @@
 
 namespace zefa {
 
-inline constexpr int kElementCount = 103;              // elements with weight and density
+inline constexpr int kStoppingElementCount = 103;              // elements with weight and density
 inline constexpr int kTabulatedExcitationCount = 98;   // elements with a tabulated I and density effect
 inline constexpr int kFitElementCount = 92;            // target elements of the stopping fits
 
@@ -22,8 +22,8 @@ struct SternheimerRow {
   double delta0;
 };
 
-extern const double kStandardAtomicWeights[kElementCount + 1];
-extern const double kElementDensities[kElementCount + 1];
+extern const double kStandardAtomicWeights[kStoppingElementCount + 1];
+extern const double kElementDensities[kStoppingElementCount + 1];
 extern const double kMeanExcitationEnergies[kTabulatedExcitationCount + 1];
 extern const double kProtonStoppingCoefficients[kFitElementCount + 1][8];
 extern const double kHeliumStoppingCoefficients[kFitElementCount + 1][9];

@@ -114,13 +114,13 @@ double HubertStopping(int zIon, double mIon, int zTarget, double mTarget, double
 
 int GetRangeBinMass(int z) {
   if (z < 1 || z > kMaxIonZ) return 0;
-  if (z <= kElementCount) return static_cast<int>(std::lround(kStandardAtomicWeights[z]));
+  if (z <= kStoppingElementCount) return static_cast<int>(std::lround(kStandardAtomicWeights[z]));
   return StabilityLineMass(z);
 }
 
 double GetRangeBinR(int zIon, int zTarget) {
   const int z = std::clamp(zIon, 1, kMaxIonZ);
-  const int zt = std::clamp(zTarget, 1, kElementCount);
+  const int zt = std::clamp(zTarget, 1, kStoppingElementCount);
   const double mass = GetRangeBinMass(z);
   const double mTarget = kStandardAtomicWeights[zt];
   auto inverse = [&](double e) { return mass / HubertStopping(z, mass, zt, mTarget, e, false); };

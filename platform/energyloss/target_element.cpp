@@ -53,12 +53,12 @@ TargetElement Resolve(int z) {
 }  // namespace
 
 const TargetElement& TargetElementOf(int z) {
-  static const std::array<TargetElement, kElementCount + 1> elements = [] {
-    std::array<TargetElement, kElementCount + 1> all{};
-    for (int i = 1; i <= kElementCount; ++i) all[i] = Resolve(i);
+  static const std::array<TargetElement, kStoppingElementCount + 1> elements = [] {
+    std::array<TargetElement, kStoppingElementCount + 1> all{};
+    for (int i = 1; i <= kStoppingElementCount; ++i) all[i] = Resolve(i);
     return all;
   }();
-  return elements[std::clamp(z, 1, kElementCount)];
+  return elements[std::clamp(z, 1, kStoppingElementCount)];
 }
 
 double DensityEffect(const TargetElement& element, double betaGamma, double densityRatio) {

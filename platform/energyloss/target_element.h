@@ -16,7 +16,7 @@ struct TargetElement {
   double radiationLength;       // mg/cm2
 };
 
-// Z is clamped into 1..kElementCount.
+// Z is clamped into 1..kStoppingElementCount.
 const TargetElement& TargetElementOf(int z);
 
 // Density-effect parameter delta of the element at beta gamma, for a density

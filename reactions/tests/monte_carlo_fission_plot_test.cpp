@@ -22,7 +22,7 @@ ReactionCinematiqueDistribution CarbonOnGold(double excitation = 0) {
   return ReactionCinematiqueDistribution(30, carbon, 0, gold, 0, carbon, excitation, gold.GetComponent(0), 0, false);
 }
 
-void Reseed(std::int32_t seed) {
+void ReseedFissionRuns(std::int32_t seed) {
   SeedRandom(seed);
 }
 
@@ -44,7 +44,7 @@ TEST(MonteCarloFissionPlot, PartnerIsEmittedOppositeInAzimuthAtTheSameCmAngle) {
   s.samplePartner = 1;
   s.applyAcceptances = 0;
   MonteCarloFissionPlot plot(CarbonOnGold(), s, 30, nullptr, false);
-  Reseed(99);
+  ReseedFissionRuns(99);
   int both = 0;
   for (int i = 0; i < 2000; ++i) {
     double x1, y1, x2, y2;
@@ -59,7 +59,7 @@ TEST(MonteCarloFissionPlot, PartnerIsEmittedOppositeInAzimuthAtTheSameCmAngle) {
 
 TEST(MonteCarloFissionPlot, DefaultSettingsPassAlmostEveryEvent) {
   MonteCarloFissionPlot plot(CarbonOnGold(), FissionKinematicsMCSettings(), 30, nullptr, false);
-  Reseed(7);
+  ReseedFissionRuns(7);
   constexpr int kEvents = 20000;
   int passed = 0;
   for (int i = 0; i < kEvents; ++i) {
@@ -78,7 +78,7 @@ TEST(MonteCarloFissionPlot, KindFourGivesEnergyAndPolarAngle) {
   s.applyAcceptances = 0;
   MonteCarloFissionPlot plot(CarbonOnGold(), s, 30, nullptr, false);
   ReactionCinematiqueDistribution reference = CarbonOnGold();
-  Reseed(5);
+  ReseedFissionRuns(5);
   for (int i = 0; i < 200; ++i) {
     double energy, angle, x2, y2;
     ASSERT_EQ(plot.NextEvent(energy, angle, x2, y2), 1);
@@ -114,7 +114,7 @@ TEST(MonteCarloFissionPlot, BothMustPassRefusesEventsWithOneProductLost) {
 }
 
 std::vector<double> Events(MonteCarloFissionPlot& plot, int count, std::int32_t seed) {
-  Reseed(seed);
+  ReseedFissionRuns(seed);
   std::vector<double> values;
   for (int i = 0; i < count; ++i) {
     double x1, y1, x2, y2;
@@ -138,7 +138,7 @@ TEST(MonteCarloFissionPlot, IsotropicEmissionIsFlatInCosine) {
   FissionKinematicsMCSettings s = Settings(15);
   s.applyAcceptances = 0;
   MonteCarloFissionPlot plot(CarbonOnGold(), s, 30, nullptr, false);
-  Reseed(2024);
+  ReseedFissionRuns(2024);
   constexpr int kEvents = 100000, kBins = 20;
   std::vector<int> counts(kBins, 0);
   for (int i = 0; i < kEvents; ++i) {
@@ -176,7 +176,7 @@ TEST(MonteCarloFissionPlot, ExcitationDrawsLeaveTheStoredExcitationsAlone) {
   const double saved = gOptions->FisEXsigma;
   gOptions->FisEXsigma = 1.0;
   MonteCarloFissionPlot plot(CarbonOnGold(5), Settings(4), 30, nullptr, false);
-  Reseed(3);
+  ReseedFissionRuns(3);
   std::vector<double> drawn;
   for (int i = 0; i < 20; ++i) {
     double x1, y1, x2, y2;
@@ -196,7 +196,7 @@ TEST(MonteCarloFissionPlot, ReactionPointInTheTarget) {
   s.targetResolution = 0;
   // Carbon scattered backwards does not leave through the exit (-11).
   MonteCarloFissionPlot isotropic(CarbonOnGold(), s, 30, nullptr, false);
-  Reseed(17);
+  ReseedFissionRuns(17);
   int backward = 0;
   for (int i = 0; i < 1000; ++i) {
     double energy, angle;
@@ -235,7 +235,7 @@ TEST(MonteCarloFissionPlot, RigidityWindow) {
   s.rigidityWindow = 1;
   s.targetResolution = 0;
   MonteCarloFissionPlot plot(k, s, 30, nullptr, false);
-  Reseed(8);
+  ReseedFissionRuns(8);
   int passed = 0;
   for (int i = 0; i < 2000; ++i) {
     double theta, phi, x2, y2;

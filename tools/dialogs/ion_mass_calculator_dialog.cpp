@@ -19,7 +19,7 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr int kPickInPlace = 1;
+constexpr int kIonMassPickInPlace = 1;
 constexpr int kIonColumnSlack = 3;
 constexpr int kLinkButton = 9;
 
@@ -40,7 +40,7 @@ QIcon ShellImage(int shell) {
 }  // namespace
 
 TIonisationCalculDlg::TIonisationCalculDlg(QWidget* parent, Celement& ion)
-    : TCN1Dlg(parent, ion, nullptr, kPickInPlace, nullptr, false, kIonMassCalculatorDialog),
+    : TCN1Dlg(parent, ion, nullptr, kIonMassPickInPlace, nullptr, false, kIonMassCalculatorDialog),
       list_(new TMListWindow(*this, kIonList)) {
   OnCommand(kCmListSelectionChanged, [this] { ListChosen(); });
   OnCommand(kLinkButton, [this] { OpenLink(); });

@@ -18,7 +18,7 @@ namespace {
 
 using testing::LineTest;
 
-constexpr int kDriftDialog = 18508;
+constexpr int kSchemeDriftDialog = 18508;
 
 class SchemeWindowTest : public LineTest {
  protected:
@@ -27,7 +27,7 @@ class SchemeWindowTest : public LineTest {
     ui::gMainWindowTarget = &main_;
     first_ = AddDrift(1);
     second_ = AddDrift(1);
-    ui::RegisterBlockDialog(kDriftDialog, [this](QWidget*, BLOCK& b) {
+    ui::RegisterBlockDialog(kSchemeDriftDialog, [this](QWidget*, BLOCK& b) {
       opened_.push_back(&b);
       if (newLength_ > 0) static_cast<BLOCK_Drift&>(b).SetLength(newLength_);
       return answer_;
@@ -43,7 +43,7 @@ class SchemeWindowTest : public LineTest {
   }
   void TearDown() override {
     window_.reset();
-    ui::RegisterBlockDialog(kDriftDialog, nullptr);
+    ui::RegisterBlockDialog(kSchemeDriftDialog, nullptr);
     ui::RegisterBlockDialog(ui::kAcceptancesDialog, nullptr);
     ui::gMainWindowTarget = nullptr;
     LineTest::TearDown();

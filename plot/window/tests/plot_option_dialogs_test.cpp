@@ -45,7 +45,7 @@ std::vector<std::string> Entries(QWidget& root, int id) {
   return out;
 }
 
-std::string TextOf(QWidget& root, int id) { return ControlText(testing_support::FindById(root, id)); }
+std::string OptionTextOf(QWidget& root, int id) { return ControlText(testing_support::FindById(root, id)); }
 bool Checked(QWidget& root, int id) { return FindControl<QAbstractButton>(root, id)->isChecked(); }
 bool Shown(QWidget& root, int id) { return !testing_support::FindById(root, id)->isHidden(); }
 
@@ -85,7 +85,7 @@ TEST_F(PlotOptionDialogs, PlotButtonsFollowThePlotCount) {
       const int id = 18731 + b;
       EXPECT_EQ(Shown(dialog, id), !c.captions[b].empty()) << c.plots << " plots, button " << id;
       if (!c.captions[b].empty()) {
-        EXPECT_EQ(TextOf(dialog, id), c.captions[b]) << c.plots << " plots";
+        EXPECT_EQ(OptionTextOf(dialog, id), c.captions[b]) << c.plots << " plots";
       }
     }
     EXPECT_EQ(Entries(dialog, 18715).size(), std::min<std::size_t>(c.plots, 6));
@@ -131,10 +131,10 @@ TEST_F(PlotOptionDialogs, AxisLimitsOfALogarithmicAxisAreShownAsGivenAndAnUntouc
   for (int ok = 0; ok < 2; ++ok) {
     TSetAxisDlg dialog(window.get(), *window);
     dialog.show();
-    EXPECT_EQ(TextOf(dialog, 18711), "0");
-    EXPECT_EQ(TextOf(dialog, 18712), "10");
-    EXPECT_EQ(TextOf(dialog, 18713), "0.01");
-    EXPECT_EQ(TextOf(dialog, 18714), "200");
+    EXPECT_EQ(OptionTextOf(dialog, 18711), "0");
+    EXPECT_EQ(OptionTextOf(dialog, 18712), "10");
+    EXPECT_EQ(OptionTextOf(dialog, 18713), "0.01");
+    EXPECT_EQ(OptionTextOf(dialog, 18714), "200");
     Press(dialog, 1);
     ASSERT_EQ(dialog.result(), kIdOk);
     EXPECT_EQ(window->Plot(0).HomeY().high, 200);
@@ -154,7 +154,7 @@ TEST_F(PlotOptionDialogs, ReversedYLimitsApplyInOrderToThePlotShownOnly) {
   TypeInto(dialog, 18712, "7");  // for the first plot, then discarded
   Press(dialog, 18732);          // the second plot
   EXPECT_TRUE(dialog.isVisible());
-  EXPECT_EQ(TextOf(dialog, 18712), TidyNumber("%g", second.Scale().GetXHigh()));
+  EXPECT_EQ(OptionTextOf(dialog, 18712), TidyNumber("%g", second.Scale().GetXHigh()));
   TypeInto(dialog, 18711, "2");
   TypeInto(dialog, 18712, "8");
   TypeInto(dialog, 18713, "10");
@@ -209,7 +209,7 @@ TEST_F(PlotOptionDialogs, LogZScaleSelectsTheLastStepNotAboveTheCurrentOne) {
     dialog.show();
     EXPECT_EQ(FindControl<QComboBox>(dialog, 12064)->currentText().toStdString(), c.selected) << c.step;
     EXPECT_EQ(Entries(dialog, 12064).size(), 12u);
-    EXPECT_EQ(TextOf(dialog, 12063), "1e-08");
+    EXPECT_EQ(OptionTextOf(dialog, 12063), "1e-08");
     dialog.close();
   }
 }
@@ -231,8 +231,8 @@ TEST_F(PlotOptionDialogs, LinearZScaleShowsTidyValuesAndStoresWhatIsTyped) {
   double minimum = 2.5, step = 0;
   TZscaleLinDlg dialog(nullptr, minimum, step);
   dialog.show();
-  EXPECT_EQ(TextOf(dialog, 12076), "2.5");
-  EXPECT_EQ(TextOf(dialog, 12077), "0");
+  EXPECT_EQ(OptionTextOf(dialog, 12076), "2.5");
+  EXPECT_EQ(OptionTextOf(dialog, 12077), "0");
   TypeInto(dialog, 12076, "-1.25");
   TypeInto(dialog, 12077, "0.5");
   Press(dialog, 1);
@@ -341,7 +341,7 @@ TEST_F(PlotOptionDialogs, RadioChoicesPreselectTheValueAndStoreOnOkOnly) {
     TSigmaDlg dialog(nullptr, sigmas);
     dialog.show();
     EXPECT_TRUE(Checked(dialog, 5813));
-    EXPECT_EQ(TextOf(dialog, 5813), "3 sigmas");
+    EXPECT_EQ(OptionTextOf(dialog, 5813), "3 sigmas");
     Press(dialog, 5811);
     Press(dialog, 1);
   }
@@ -350,7 +350,7 @@ TEST_F(PlotOptionDialogs, RadioChoicesPreselectTheValueAndStoreOnOkOnly) {
   TGammaPlotDlg dialog(nullptr, gamma);
   dialog.show();
   EXPECT_TRUE(Checked(dialog, 5832));
-  EXPECT_EQ(TextOf(dialog, 5832), "Fragments  in coincidence with Any Gamma");
+  EXPECT_EQ(OptionTextOf(dialog, 5832), "Fragments  in coincidence with Any Gamma");
   Press(dialog, 5830);
   Press(dialog, 2);
   EXPECT_EQ(gamma, 2);
