@@ -1,6 +1,7 @@
 // Speed of whole radiation residue runs: the pre-stage over every nuclide of
 // the installed chart, then the main stage over the residues it finds and
-// their decay products. Reads the installation data beside the benchmark
+// their decay products; and how far every nuclide implanted alone lies from
+// the exact solution. Reads the installation data beside the benchmark
 // executable (the program folder of its build tree).
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,8 @@
 // ratios with the default settings, every integrator, against the exact
 // solution of each run's own rate equations. The whole chart, every nuclide
 // alone and all together, is swept by BM_EveryNuclideImplantedAlone and
-// BM_EveryNuclideImplantedTogether (bench/).
+// BM_EveryNuclideImplantedTogether (bench/), every nuclide alone against the
+// exact solution by BM_EveryNuclideImplantedAloneAgainstTheExactSolution.
 #include <gtest/gtest.h>
 
 #include <algorithm>
