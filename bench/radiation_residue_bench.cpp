@@ -1,22 +1,28 @@
 // Speed of whole radiation residue runs: the pre-stage over every nuclide of
 // the installed chart, then the main stage over the residues it finds and
-// their decay products. Reads the installation data beside the benchmark
+// their decay products; and how far every nuclide implanted alone lies from
+// the exact solution. Reads the installation data beside the benchmark
 // executable (the program folder of its build tree).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/uranium_chart_experiment.h"
 #include "foundation/chart_tables.h"
+#include "foundation/nucleus.h"
 #include "foundation/half_lives.h"
 #include "foundation/scoped_value.h"
 #include "reactions/production_cross_section.h"
 #include "tools/nucleardata/radiation_model.h"
 #include "tools/nucleardata/radiation_run.h"
 #include "tools/nucleardata/radiation_settings.h"
+#include "tools/nucleardata/tests/radiation_exact_solution.h"
 #include "testing/test_paths.h"
 
 namespace zefa {
@@ -148,6 +154,73 @@ void BM_EveryNuclideImplantedAlone(benchmark::State& state) {
   state.counters["failed"] = failed;
 }
 BENCHMARK(BM_EveryNuclideImplantedAlone)->DenseRange(0, 4)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The name of the nuclide of code, as "137Ce".
+std::string NuclideName(int code) { return Celement(NuclideCodeZ(code), NuclideCodeN(code)).GetText(); }
+
+// The member of a run farthest from the exact amount, relatively, at a point.
+struct WorstMember {
+  double deviation = 0;
+  int implant = 0;
+  int member = 0;
+  int point = 0;
+  double atoms = 0;
+  double exact = 0;
+};
+
+// Every nuclide of the installed chart implanted alone as in
+// BM_EveryNuclideImplantedAlone, with the integrator of the argument, against
+// the exact solution of each run's own equations (the matrix exponential in
+// long doubles, untimed): "worst" is the largest relative deviation of a
+// member at a point where it or the exact amount is above 1 atom, printed
+// with its nuclide, member and point; "failed" counts runs that ended without
+// results.
+void BM_EveryNuclideImplantedAloneAgainstTheExactSolution(benchmark::State& state) {
+  const ChartRadiationRun chart(state);
+  if (!chart.Loaded()) return;
+  gRadiationIrradiation.rate = 1e10;
+  WorstMember worst;
+  int compared = 0, failed = 0;
+  for (auto _ : state) {
+    worst = WorstMember{};
+    compared = failed = 0;
+    for (int i = 0; i < gRadiationAll->Count(); ++i) {
+      const int code = gRadiationAll->CodeAt(i);
+      RadiationResidueRun run;
+      const int result = run.Calculate(RadiationImplant{0, NuclideCodeZ(code), NuclideCodeN(code), {}});
+      if (result == kRadiationUnbound) continue;
+      if (result != 1) {
+        ++failed;
+        continue;
+      }
+      state.PauseTiming();
+      std::vector<int> points(run.nimplant + run.nfinal);
+      std::iota(points.begin(), points.end(), 1);
+      const testing_fixtures::ExactAmounts exact = testing_fixtures::ExactAmountsOfTheRun(run, points);
+      for (std::size_t r = 0; r + 1 < run.residues.size(); ++r) {
+        const int member = gRadiationRun->IndexOfCode(run.residues[r]);
+        for (std::size_t k = 0; k < points.size(); ++k) {
+          const double atoms = run.curves[r].GetValue(points[k]), expected = exact[k][member];
+          if (!(atoms > 1 || expected > 1)) continue;
+          const double deviation = std::fabs(atoms - expected) / expected;
+          if (deviation > worst.deviation) worst = {deviation, code, run.residues[r], points[k], atoms, expected};
+        }
+      }
+      ++compared;
+      state.ResumeTiming();
+    }
+  }
+  state.counters["compared"] = compared;
+  state.counters["failed"] = failed;
+  state.counters["worst"] = worst.deviation;
+  std::printf("integrator %d: worst %.4g, %s implanted, %s at point %d: %.6g atoms, exactly %.6g\n",
+              static_cast<int>(state.range(0)), worst.deviation, NuclideName(worst.implant).c_str(),
+              NuclideName(worst.member).c_str(), worst.point, worst.atoms, worst.exact);
+}
+BENCHMARK(BM_EveryNuclideImplantedAloneAgainstTheExactSolution)
+    ->DenseRange(0, 4)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 // Every nuclide of the installed chart implanted at once, each at the rate of
 // the second argument (1e3 or 1 /s), 1 d + 30 d, with the integrator of the

@@ -2,7 +2,8 @@
 // ratios with the default settings, every integrator, against the exact
 // solution of each run's own rate equations. The whole chart, every nuclide
 // alone and all together, is swept by BM_EveryNuclideImplantedAlone and
-// BM_EveryNuclideImplantedTogether (bench/).
+// BM_EveryNuclideImplantedTogether (bench/), every nuclide alone against the
+// exact solution by BM_EveryNuclideImplantedAloneAgainstTheExactSolution.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,21 +56,10 @@ class InstalledRadiationRuns : public InstalledData {
     *gOptions = ProgramOptions{};
   }
 
-  // The exact amounts at the points (indices of the run's curves), set to 0
-  // below the threshold at every point as the run does, and every member of
-  // the run there within 1e-3 of them, or the absolute tolerance and twice the
-  // threshold: an amount near it kept by one and set to 0 by the other
-  // differs by up to the threshold, and what it fed by as much.
-  static testing_fixtures::ExactAmounts ExactAmountsOfTheRun(const RadiationResidueRun& run,
-                                                             const std::vector<int>& points) {
-    const std::vector<double> irradiation = IrradiationTimes(gRadiationIrradiation.time, run.nimplant);
-    const std::vector<double> decay = DecayTimes(gRadiationIrradiation.time,
-                                                 gRadiationIrradiation.time + gRadiationIrradiation.decayTime, run.nfinal);
-    std::vector<double> times;
-    for (const int p : points) times.push_back(p <= run.nimplant ? irradiation[p] : decay[p - run.nimplant]);
-    return testing_fixtures::ExactRunAmounts(*gRadiationRun, gRadiationIrradiation.time, times,
-                                             gOptions->RadiationYThreshold);
-  }
+  // Every member of the run at the points within 1e-3 of the exact amounts
+  // (testing_fixtures::ExactAmountsOfTheRun), or the absolute tolerance and
+  // twice the threshold: an amount near it kept by one and set to 0 by the
+  // other differs by up to the threshold, and what it fed by as much.
   static void ExpectExactAmounts(const RadiationResidueRun& run, const std::vector<int>& points,
                                  const testing_fixtures::ExactAmounts& exact) {
     const Radiation& model = *gRadiationRun;
@@ -107,7 +97,7 @@ class InstalledRadiationRuns : public InstalledData {
     if (result != 1) return false;
     std::vector<int> points(run.nimplant + run.nfinal);
     std::iota(points.begin(), points.end(), 1);
-    ExpectExactAmounts(run, points, ExactAmountsOfTheRun(run, points));
+    ExpectExactAmounts(run, points, testing_fixtures::ExactAmountsOfTheRun(run, points));
     return true;
   }
   // The end of the irradiation and of the decay.
@@ -147,7 +137,7 @@ TEST_F(InstalledRadiationRuns, ASampleOfNuclidesImplantedAloneEndsAndMeetsTheExa
       std::iota(points.begin(), points.end(), 1);
       if (run.residues != followed) {
         followed = run.residues;
-        exact = ExactAmountsOfTheRun(run, points);
+        exact = testing_fixtures::ExactAmountsOfTheRun(run, points);
       }
       ExpectExactAmounts(run, points, exact);
     }
@@ -176,7 +166,7 @@ TEST_F(InstalledRadiationRuns, ARegionOfTheChartImplantedAtLowRatesMeetsTheExact
       ASSERT_EQ(run.Calculate(detector), 1);
       if (followed.empty()) {
         followed = run.residues;
-        exact = ExactAmountsOfTheRun(run, EndPoints(run));
+        exact = testing_fixtures::ExactAmountsOfTheRun(run, EndPoints(run));
       }
       ASSERT_EQ(run.residues, followed);
       ExpectExactAmounts(run, EndPoints(run), exact);

@@ -134,9 +134,11 @@ bool RadiationIntegrator::AcceptedInSearch(int flag) const {
 
 int RadiationIntegrator::Advance(double& t, double tout) {
   // An interval that ends with the irradiation is irradiated up to its end
-  // point, which the steps evaluate; the caller restarts after it.
+  // point, which the steps evaluate, the check's steps too (stepping past
+  // it without the source, the check of 137Ce was 3e-4 off there); the
+  // caller restarts after it.
   const double irradiationEnd = radiation_.irradiationEnd;
-  if (tout <= irradiationEnd) radiation_.irradiationEnd = HUGE_VAL;
+  const ScopedValue<double> irradiated(radiation_.irradiationEnd, tout <= irradiationEnd ? HUGE_VAL : irradiationEnd);
   // The flag tells the run what went wrong (the run shows it): the routines print nothing.
   const ScopedValue<int16_t> quiet(gNumericalErrorSwitch, 0);
   TakeAmounts();
@@ -144,7 +146,6 @@ int RadiationIntegrator::Advance(double& t, double tout) {
   const std::vector<double> before = checked ? state_ : std::vector<double>();
   const double from = t;
   int flag = AdvanceModel(t, tout);
-  radiation_.irradiationEnd = irradiationEnd;
   if (checked) {
     double supplied = supplied_;
     for (int i = 0; i < radiation_.Count(); ++i)

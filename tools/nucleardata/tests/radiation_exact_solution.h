@@ -1,7 +1,8 @@
 #pragma once
 // Exact solutions of the rate equations of a radiation residue run, for
-// checking the integrators: the exponential of a Metzler matrix, and the
-// amounts a model's own equations give after an irradiation and a decay.
+// checking the integrators: the exponential of a Metzler matrix, the
+// amounts a model's own equations give after an irradiation and a decay,
+// and those at the points of a run.
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,8 @@
 
 #include "settings/program_options.h"
 #include "tools/nucleardata/radiation_model.h"
+#include "tools/nucleardata/radiation_run.h"
+#include "tools/nucleardata/radiation_settings.h"
 
 namespace zefa::testing_fixtures {
 
@@ -150,6 +153,18 @@ inline ExactAmounts ExactRunAmounts(const Radiation& model, double irradiationTi
     exact.emplace_back(y.begin() + 1, y.end());
   }
   return exact;
+}
+
+// The exact amounts of the last run's model (gRadiationRun, of run under
+// gRadiationIrradiation) at the points (indices of the run's curves, from 1),
+// set to 0 below the threshold at every point as the run does.
+inline ExactAmounts ExactAmountsOfTheRun(const RadiationResidueRun& run, const std::vector<int>& points) {
+  const std::vector<double> irradiation = IrradiationTimes(gRadiationIrradiation.time, run.nimplant);
+  const std::vector<double> decay = DecayTimes(gRadiationIrradiation.time,
+                                               gRadiationIrradiation.time + gRadiationIrradiation.decayTime, run.nfinal);
+  std::vector<double> times;
+  for (const int p : points) times.push_back(p <= run.nimplant ? irradiation[p] : decay[p - run.nimplant]);
+  return ExactRunAmounts(*gRadiationRun, gRadiationIrradiation.time, times, gOptions->RadiationYThreshold);
 }
 
 }  // namespace zefa::testing_fixtures

@@ -622,6 +622,36 @@ TEST_F(RadiationRunTest, AChartOfFragmentsMeetsTheMatrixExponential) {
   }
 }
 
+// 137Ce (9 h) implanted alone at 1e10 /s for 1 d and followed for 30 d,
+// down to its last atom: every point above 1 atom within 1e-3 of Bateman,
+// with every integrator. The Adams check once stepped past the end of the
+// irradiation without the implantation (3e-4 off there); the method handed
+// over to the stiff one from amounts that carried it and ended 1.04e-3 off.
+TEST_F(RadiationRunTest, AnImplantDecayingToItsLastAtomMeetsBatemanAtEveryPointByEveryIntegrator) {
+  constexpr double kDay = 86400, kHalfLife = 32400, kRate = 1e10;
+  AddNuclide(58, 79, 2, kHalfLife);
+  AddNuclide(57, 80, 2, 1.8934e12);
+  AddNuclide(56, 81, 1);
+  gRadiationIrradiation.rate = kRate;
+  gRadiationIrradiation.time = kDay;
+  gRadiationIrradiation.decayTime = 30 * kDay;
+  const double lambda = std::log(2.0) / kHalfLife;
+  for (int model = 0; model < kRadiationModelCount; ++model) {
+    SCOPED_TRACE(::testing::Message() << "model " << model);
+    gOptions->RadiationModel = model;
+    RadiationResidueRun run;
+    ASSERT_EQ(run.Calculate(Nucleus(58, 79)), 1);
+    for (int point = 1; point <= run.nimplant + run.nfinal; ++point) {
+      const double t = run.activity->GetXAt(point);
+      const double exact =
+          kRate / lambda * -std::expm1(-lambda * std::min(t, kDay)) * std::exp(-lambda * std::max(t - kDay, 0.0));
+      if (exact > 1) {
+        EXPECT_NEAR(AmountAt(run, 58, 79, point), exact, 1e-3 * exact) << "point " << point;
+      }
+    }
+  }
+}
+
 // 212Po (0.3 us) implanted alone decays as fast as it comes in, whether or
 // not Conservation keeps its atoms for 208Pb.
 TEST_F(RadiationRunTest, AShortLivedImplantDecaysAtTheImplantationRate) {
