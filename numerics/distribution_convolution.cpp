@@ -358,9 +358,10 @@ void distribution::ConvolvePair(distribution* const pair[2], int mode, bool logF
     // Direct sum: every positive point of the first part carries a shifted copy of the second.
     distribution& first = *taking[0];
     Clear();
+    distribution shifted(*taking[1]);  // one buffer for every shift
     for (int j = 0; j <= first.n_; ++j) {
       if (first.values_[j] <= 0) continue;
-      distribution shifted(*taking[1]);
+      shifted = *taking[1];
       shifted.ShiftX(first.GetX(j));
       for (int i = 0; i <= n_; ++i) {
         AddValue(i, shifted.Interpolate(GetX(i), mode, logFlag) * first.values_[j]);
