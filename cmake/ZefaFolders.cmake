@@ -53,7 +53,9 @@ endfunction()
 # ctest runs a GoogleTest executable as a few shards, each one process running every
 # n-th case (GTEST_TOTAL_SHARDS, GTEST_SHARD_INDEX), since each start of a sanitized test
 # executable costs about a second. One shard per four test files, at most eight, keeps
-# the parallel ctest jobs busy. ENVIRONMENT entries are added to every shard's environment.
+# the parallel ctest jobs busy. A run without timings of earlier runs (a fresh clone) starts
+# the shards of the executables with the most test files first (COST), so that the short ones
+# fill the cores at the end. ENVIRONMENT entries are added to every shard's environment.
 # A single case runs as the executable with --gtest_filter.
 function(zefa_add_test_shards target)
   cmake_parse_arguments(ARG "" "" "SOURCES;ENVIRONMENT" ${ARGN})
@@ -67,6 +69,6 @@ function(zefa_add_test_shards target)
     set(name ${target}/${index})
     add_test(NAME ${name} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT
-      "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};${ARG_ENVIRONMENT}")
+      "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};${ARG_ENVIRONMENT}" COST ${files})
   endforeach()
 endfunction()
